@@ -1,0 +1,185 @@
+#include "door/session/config.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "door/session/door_session.h"
+#include "door/session/local_notice.h"
+#include "platform/clock.h"
+#include "platform/dos_file.h"
+#include "platform/environment.h"
+#include "platform/run_error.h"
+#include "platform/termination.h"
+
+namespace session {
+
+namespace {
+
+DoorConfig doorConfig;
+ProtocolTable protocols;
+bool remote = true;  // cleared by /L
+
+// Decimal text as a number, leading blanks skipped, 0 when invalid.
+long DecimalValue(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::string digits = text.substr(i);
+  if (digits.empty()) return 0;
+  char* end = nullptr;
+  long value = std::strtol(digits.c_str(), &end, 10);
+  return *end ? 0 : value;
+}
+
+std::string UpperCased(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+[[noreturn]] void FailMissing() {
+  LocalNotice("\aERROR!  Unable to locate VELDRIX.CFG!  Run CONFIG.EXE to create a new one.");
+  platform::SleepMs(2000);
+  platform::Terminate(0);
+}
+
+[[noreturn]] void FailVersion() {
+  LocalNotice("\aERROR!  An invalid version of VELDRIX.CFG is begin used!\r\n");
+  LocalNotice("Please run CONFIG.EXE to upgrade to v0.03.");
+  platform::SleepMs(2300);
+  platform::Terminate(0);
+}
+
+}  // namespace
+
+DoorConfig& TheConfig() { return doorConfig; }
+
+void ResetConfig() {
+  doorConfig = DoorConfig{};
+  remote = true;
+}
+
+ProtocolTable& TheProtocols() { return protocols; }
+
+const ProtocolRecord* Protocol(int index) {
+  if (index < 1 || index > protocols.Count) return nullptr;
+  return protocols.Records[static_cast<std::size_t>(index)].get();
+}
+
+void ReleaseProtocols() {
+  protocols.Records.clear();
+  protocols.Count = 0;
+}
+
+void ReadSwitches(const std::vector<std::string>& args) {
+  DoorConfig& c = doorConfig;
+  DoorSession& s = TheSession();
+  c.AutoAdd = false;
+  c.MinutesBound = 999;
+  c.LocalScreenOff = false;
+  c.MultiplexSlice = false;
+  c.ForceAnsiLocal = false;
+  c.UseFossil = false;
+  c.LockedBaud = 0;
+  remote = true;
+  for (const std::string& original : args) {
+    std::string arg = UpperCased(original);
+    if (arg.size() < 2 || arg[0] != '/') continue;
+    std::string value = arg.substr(2);
+    switch (arg[1]) {
+      case 'A':
+        c.AutoAdd = true;
+        break;
+      case 'L':
+        remote = false;
+        break;
+      case 'M':
+        c.ConfigSuffix = value.substr(0, 2);
+        break;
+      case 'N':
+        s.NodeNumber = static_cast<std::uint8_t>(DecimalValue(value));
+        break;
+      case 'P': {
+        // The path keeps the case it was typed in: names are matched
+        // without regard to case anyway, and upper-casing a Linux path
+        // could only make it point elsewhere.
+        std::string path = original.substr(2);
+        if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '/';
+        s.DropPath = path;
+        break;
+      }
+      case 'R':
+        c.ForceAnsiLocal = true;
+        break;
+      case 'V':
+        c.LocalScreenOff = true;
+        break;
+      case 'W':
+        c.MultiplexSlice = true;
+        break;
+      default:
+        break;
+    }
+  }
+  s.LocalSession = !remote;
+}
+
+void ReadConfigFile() {
+  DoorConfig& c = doorConfig;
+  std::string name = "Veldrix" + c.ConfigSuffix + ".Cfg";
+  platform::DosFile file;
+  if (platform::FileOpen(file, name, platform::OpenMode::Read) != 0 &&
+      platform::FileOpen(file, platform::HomeDir() + "VELDRIX.CFG", platform::OpenMode::Read) != 0)
+    FailMissing();
+  ConfigBytes bytes{};
+  std::size_t got = 0;
+  int rc = platform::FileRead(file, bytes.data(), bytes.size(), got);
+  platform::FileClose(file);
+  if (rc != 0 || got < bytes.size() || bytes[0] != 1) FailVersion();
+
+  DecodeConfig(bytes.data(), c);
+  c.SkipLogo = !c.ShowLogo;
+  for (int i = 0; i < 4; ++i) c.PortBase[i] = HexValue(c.PortAddress[i].str());
+  c.UseFossil = true;
+  c.LogViewKey = 'L';
+  protocols.FileCount = c.ProtocolCount;
+  TheSession().ComPort = c.ComPort;
+  TheSession().LocalSession = !remote;
+}
+
+void ReadConfig(const std::vector<std::string>& args) {
+  ReadSwitches(args);
+  ReadConfigFile();
+}
+
+void LoadProtocols() {
+  DoorConfig& c = doorConfig;
+  ReleaseProtocols();
+  protocols.Records.emplace_back();  // slot 0 is unused
+  std::string path = platform::HomeDir() + "VELDRIX.CFG";
+  platform::DosFile file;
+  int rc = platform::FileOpen(file, path, platform::OpenMode::Read);
+  if (rc != 0) platform::RunError(rc, "LoadProtocols");
+  rc = platform::FileSeek(file, kConfigBytes);
+  if (rc != 0) {
+    platform::FileClose(file);
+    platform::RunError(rc, "LoadProtocols");
+  }
+  int wanted = protocols.FileCount;
+  for (int i = 1; i <= wanted; ++i) {
+    ProtocolBytes bytes{};
+    std::size_t got = 0;
+    rc = platform::FileRead(file, bytes.data(), bytes.size(), got);
+    if (rc != 0) {
+      platform::FileClose(file);
+      platform::RunError(rc, "LoadProtocols");
+    }
+    if (got < bytes.size()) break;  // end of file
+    auto record = std::make_unique<ProtocolRecord>(DecodeProtocol(bytes.data()));
+    if (bytes[141] == 0) continue;  // not in use: the next record takes its place
+    protocols.Records.push_back(std::move(record));
+  }
+  protocols.Count = static_cast<int>(protocols.Records.size()) - 1;
+  c.ProtocolCount = static_cast<std::uint8_t>(protocols.Count);
+  platform::FileClose(file);
+}
+
+}  // namespace session

@@ -1,0 +1,25 @@
+// The facts about this run's caller: set once at start-up (switches, drop
+// file or local login) and read everywhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace session {
+
+struct DoorSession {
+  std::string UserName;            // up to 30 characters
+  std::uint16_t SecurityLevel = 0;
+  std::int16_t MinutesLeft = 0;    // never more than 999
+  std::uint8_t ComPort = 0;        // 0 = local; kept for the protocol macros only
+  std::int32_t Baud = 0;           // 0 = local
+  std::uint8_t NodeNumber = 1;     // 0 is treated as 1
+  bool LocalSession = false;
+  std::uint8_t GraphicsLevel = 0;  // 3 or more = ANSI
+  std::string DropPath;            // with a trailing separator, or empty
+};
+
+DoorSession& TheSession();
+void ResetSession();
+
+}  // namespace session

@@ -1,0 +1,24 @@
+#include "door/session/local_notice.h"
+
+#include "platform/console.h"
+#include "platform/console_presenter.h"
+#include "platform/cp437.h"
+#include "platform/stderr_writer.h"
+
+namespace session {
+
+namespace {
+bool toStderr = false;
+}
+
+void SetNoticeToStderr(bool enabled) { toStderr = enabled; }
+
+void LocalNotice(const std::string& text) {
+  platform::ConsoleWriteText(text);
+  platform::ConsoleWriteText("\r\n");
+  platform::PresenterRefresh();
+  if (toStderr && !platform::PresenterActive())
+    platform::WriteStderr(platform::Cp437ToUtf8(text) + "\n");
+}
+
+}  // namespace session

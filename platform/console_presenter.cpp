@@ -1,0 +1,151 @@
+#include "platform/console_presenter.h"
+
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+#include <ncursesw/curses.h>
+#include <unistd.h>
+
+#include <array>
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/local_keyboard.h"
+
+namespace platform {
+
+namespace {
+
+struct Presenter {
+  SCREEN* screen = nullptr;
+  FILE* in = nullptr;
+  FILE* out = nullptr;
+  bool richColours = false;  // 16 foreground colours available
+  std::array<ConsoleCell, kConsoleCols * kConsoleRows> shown{};
+  bool fullRedraw = true;
+  std::uint64_t shownChanges = ~0ull;
+  int shownBells = 0;
+};
+
+Presenter presenter;
+
+// PC colour number -> curses colour number.
+const short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+void InitPairs() {
+  start_color();
+  presenter.richColours = COLORS >= 16 && COLOR_PAIRS >= 129;
+  for (int back = 0; back < 8; ++back) {
+    for (int fore = 0; fore < 16; ++fore) {
+      if (!presenter.richColours && fore >= 8) continue;
+      short pair = static_cast<short>(presenter.richColours ? back * 16 + fore + 1
+                                                            : back * 8 + fore + 1);
+      if (pair >= COLOR_PAIRS) continue;
+      short f = kCursesColour[fore & 7];
+      if (fore >= 8) f = static_cast<short>(f + 8);
+      init_pair(pair, f, kCursesColour[back]);
+    }
+  }
+}
+
+void DrawCell(int x, int y, ConsoleCell cell) {
+  int fore = cell.attr & 0x0F, back = (cell.attr >> 4) & 0x07;
+  attr_t attrs = A_NORMAL;
+  short pair;
+  if (presenter.richColours) {
+    pair = static_cast<short>(back * 16 + fore + 1);
+  } else {
+    pair = static_cast<short>(back * 8 + (fore & 7) + 1);
+    if (fore >= 8) attrs |= A_BOLD;
+  }
+  if (cell.attr & 0x80) attrs |= A_BLINK;
+  wchar_t glyph[2] = {static_cast<wchar_t>(cell.ch == 0 ? U' ' : Cp437ToUnicode(cell.ch)), 0};
+  cchar_t cc;
+  setcchar(&cc, glyph, attrs, has_colors() ? pair : 0, nullptr);
+  mvadd_wch(y - 1, x - 1, &cc);
+}
+
+}  // namespace
+
+bool PresenterStart(int inFd, int outFd) {
+  if (presenter.screen) return true;
+  if (!::isatty(inFd) || !::isatty(outFd)) return false;
+  std::setlocale(LC_ALL, "");
+  presenter.in = fdopen(dup(inFd), "r");
+  presenter.out = fdopen(dup(outFd), "w");
+  if (!presenter.in || !presenter.out) return false;
+  presenter.screen = newterm(nullptr, presenter.out, presenter.in);
+  if (!presenter.screen) return false;
+  set_term(presenter.screen);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  if (has_colors()) InitPairs();
+  presenter.fullRedraw = true;
+  presenter.shownChanges = ~0ull;
+  presenter.shownBells = TheConsole().bells;
+  LocalKeyboardAttach(inFd);
+  PresenterRefresh();
+  return true;
+}
+
+bool PresenterActive() { return presenter.screen != nullptr; }
+
+void PresenterRefresh() {
+  if (!presenter.screen) return;
+  const Console& con = TheConsole();
+  if (con.changes == presenter.shownChanges && !presenter.fullRedraw) return;
+  int rows = LINES < kConsoleRows ? LINES : kConsoleRows;
+  int cols = COLS < kConsoleCols ? COLS : kConsoleCols;
+  for (int y = 1; y <= rows; ++y) {
+    for (int x = 1; x <= cols; ++x) {
+      std::size_t i = static_cast<std::size_t>((y - 1) * kConsoleCols + (x - 1));
+      ConsoleCell cell = con.cells[i];
+      if (!presenter.fullRedraw && cell.ch == presenter.shown[i].ch &&
+          cell.attr == presenter.shown[i].attr)
+        continue;
+      DrawCell(x, y, cell);
+      presenter.shown[i] = cell;
+    }
+  }
+  if (con.bells != presenter.shownBells) {
+    beep();
+    presenter.shownBells = con.bells;
+  }
+  curs_set(con.cursorVisible ? 1 : 0);
+  if (con.cursorY <= rows && con.cursorX <= cols) move(con.cursorY - 1, con.cursorX - 1);
+  refresh();
+  presenter.fullRedraw = false;
+  presenter.shownChanges = con.changes;
+}
+
+void PresenterStop() {
+  if (!presenter.screen) return;
+  LocalKeyboardDetach();
+  endwin();
+  delscreen(presenter.screen);
+  presenter.screen = nullptr;
+  // Leave the last screen's text behind, up to its last non-blank row.
+  int last = 0;
+  for (int y = 1; y <= kConsoleRows; ++y)
+    if (ConsoleRowText(y).find_first_not_of(" \0", 0, 2) != std::string::npos) last = y;
+  std::string text;
+  for (int y = 1; y <= last; ++y) {
+    std::string row = ConsoleRowText(y);
+    std::size_t end = row.find_last_not_of(std::string(" \0", 2));
+    row = end == std::string::npos ? "" : row.substr(0, end + 1);
+    text += Cp437GlyphsToUtf8(row);
+    text += "\n";
+  }
+  std::fputs(text.c_str(), presenter.out);
+  std::fclose(presenter.out);
+  std::fclose(presenter.in);
+  presenter.out = presenter.in = nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,241 @@
+#include "platform/dos_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/run_error.h"
+
+namespace platform {
+
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The entry of `dir` whose name equals `name` ignoring case, or "".
+std::string FindCaseless(const std::string& dir, const std::string& name) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return "";
+  std::string found;
+  while (dirent* e = ::readdir(d)) {
+    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+int Fail(bool writing = false) { return FaultFromErrno(errno, writing); }
+
+}  // namespace
+
+std::string ResolvePath(const std::string& dosName) {
+  std::string name = dosName;
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  if (name.empty()) return name;
+
+  std::string result;
+  std::size_t pos = 0;
+  if (name[0] == '/') {
+    result = "/";
+    pos = 1;
+  }
+  bool stillExisting = true;  // once a component is missing, stop searching
+  while (pos <= name.size()) {
+    std::size_t slash = name.find('/', pos);
+    if (slash == std::string::npos) slash = name.size();
+    std::string part = name.substr(pos, slash - pos);
+    pos = slash + 1;
+    if (part.empty()) continue;
+    std::string candidate = result + part;
+    if (stillExisting && !Exists(candidate) && part != "." && part != "..") {
+      std::string dir = result.empty() ? "." : result;
+      std::string match = FindCaseless(dir, part);
+      if (!match.empty())
+        candidate = result + match;
+      else
+        stillExisting = false;
+    }
+    result = candidate;
+    if (slash < name.size()) result += '/';
+  }
+  return result;
+}
+
+bool FileExists(const std::string& dosName) {
+  struct stat st;
+  return ::stat(ResolvePath(dosName).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirExists(const std::string& dosName) {
+  struct stat st;
+  return ::stat(ResolvePath(dosName).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode) {
+  if (file.IsOpen()) FileClose(file);
+  file.path = ResolvePath(dosName);
+  int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
+  struct stat st;
+  if (::stat(file.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
+  file.fd = ::open(file.path.c_str(), flags | O_CLOEXEC);
+  return file.fd < 0 ? Fail() : 0;
+}
+
+int FileCreate(DosFile& file, const std::string& dosName) {
+  if (file.IsOpen()) FileClose(file);
+  file.path = ResolvePath(dosName);
+  file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return file.fd < 0 ? Fail(true) : 0;
+}
+
+int FileRead(DosFile& file, void* buffer, std::size_t count, std::size_t& got) {
+  got = 0;
+  if (!file.IsOpen()) return kFileNotOpen;
+  char* out = static_cast<char*>(buffer);
+  while (got < count) {
+    ssize_t n = ::read(file.fd, out + got, count - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Fail();
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int FileWrite(DosFile& file, const void* buffer, std::size_t count) {
+  if (!file.IsOpen()) return kFileNotOpen;
+  const char* in = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(file.fd, in + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Fail(true);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int FileSeek(DosFile& file, std::int64_t position) {
+  if (!file.IsOpen()) return kFileNotOpen;
+  return ::lseek(file.fd, position, SEEK_SET) < 0 ? Fail() : 0;
+}
+
+int FileSize(DosFile& file, std::int64_t& size) {
+  size = 0;
+  if (!file.IsOpen()) return kFileNotOpen;
+  struct stat st;
+  if (::fstat(file.fd, &st) != 0) return Fail();
+  size = st.st_size;
+  return 0;
+}
+
+int FileTruncate(DosFile& file) {
+  if (!file.IsOpen()) return kFileNotOpen;
+  off_t here = ::lseek(file.fd, 0, SEEK_CUR);
+  if (here < 0) return Fail();
+  return ::ftruncate(file.fd, here) != 0 ? Fail(true) : 0;
+}
+
+int FileSync(DosFile& file) {
+  if (!file.IsOpen()) return kFileNotOpen;
+  return ::fsync(file.fd) != 0 ? Fail(true) : 0;
+}
+
+int FileClose(DosFile& file) {
+  if (!file.IsOpen()) return kFileNotOpen;
+  int rc = ::close(file.fd);
+  file.fd = -1;
+  return rc != 0 ? Fail() : 0;
+}
+
+int FileRename(const std::string& fromDosName, const std::string& toDosName) {
+  std::string from = ResolvePath(fromDosName);
+  std::string to = ResolvePath(toDosName);
+  return ::rename(from.c_str(), to.c_str()) != 0 ? Fail(true) : 0;
+}
+
+int FileDelete(const std::string& dosName) {
+  std::string path = ResolvePath(dosName);
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
+  return ::unlink(path.c_str()) != 0 ? Fail(true) : 0;
+}
+
+int MakeDir(const std::string& dosName) {
+  std::string path = ResolvePath(dosName);
+  return ::mkdir(path.c_str(), 0777) != 0 ? Fail(true) : 0;
+}
+
+int ReadWholeFile(const std::string& dosName, std::string& bytes) {
+  bytes.clear();
+  DosFile file;
+  int rc = FileOpen(file, dosName, OpenMode::Read);
+  if (rc != 0) return rc;
+  char buffer[65536];
+  for (;;) {
+    std::size_t got = 0;
+    rc = FileRead(file, buffer, sizeof buffer, got);
+    if (rc != 0 || got == 0) break;
+    bytes.append(buffer, got);
+  }
+  FileClose(file);
+  return rc;
+}
+
+int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) {
+  lines.clear();
+  std::string bytes;
+  int rc = ReadWholeFile(dosName, bytes);
+  if (rc != 0) return rc;
+  std::string line;
+  bool pending = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == 26) break;
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      pending = false;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      continue;
+    }
+    line += c;
+    pending = true;
+  }
+  if (pending) lines.push_back(line);
+  return 0;
+}
+
+int ReplaceFile(const std::string& dosName, const std::string& bytes) {
+  std::string target = ResolvePath(dosName);
+  std::string temp = target + ".tmp-" + std::to_string(::getpid());
+  DosFile file;
+  int rc = FileCreate(file, temp);
+  if (rc == 0) rc = FileWrite(file, bytes.data(), bytes.size());
+  if (rc == 0) rc = FileSync(file);
+  if (file.IsOpen()) {
+    int closeRc = FileClose(file);
+    if (rc == 0) rc = closeRc;
+  }
+  if (rc == 0 && ::rename(temp.c_str(), target.c_str()) != 0) rc = Fail(true);
+  if (rc != 0) ::unlink(temp.c_str());
+  return rc;
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+// DOS-style file access on POSIX files.
+//
+// Door file names may use '\' or '/' and any letter case: each path
+// component is matched exactly first, then case-insensitively, so
+// "VELDRIX.IDX", "Veldrix.Cfg" or a path a sysop typed in upper case finds
+// the real file. A component that does not exist yet keeps the spelling it
+// was given, so new files get the names the door chooses (upper case).
+//
+// Operations return a run-time fault code (0 = success), the way the DOS
+// program checked IOResult; callers decide whether a failure is a fault.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Resolves a DOS-style name to the path of an existing file or directory,
+// or to the best path for creating it.
+std::string ResolvePath(const std::string& dosName);
+
+bool FileExists(const std::string& dosName);  // false for a directory
+bool DirExists(const std::string& dosName);
+
+enum class OpenMode { Read, Write, ReadWrite };
+
+struct DosFile {
+  int fd = -1;
+  std::string path;  // the resolved path
+  bool IsOpen() const { return fd >= 0; }
+};
+
+int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode);
+// Creates or truncates the file (Rewrite).
+int FileCreate(DosFile& file, const std::string& dosName);
+// Reads up to `count` bytes; `got` tells how many arrived (0 at end of file).
+int FileRead(DosFile& file, void* buffer, std::size_t count, std::size_t& got);
+int FileWrite(DosFile& file, const void* buffer, std::size_t count);
+int FileSeek(DosFile& file, std::int64_t position);
+int FileSize(DosFile& file, std::int64_t& size);
+// Cuts the file at the current position.
+int FileTruncate(DosFile& file);
+int FileSync(DosFile& file);
+int FileClose(DosFile& file);
+
+int FileRename(const std::string& fromDosName, const std::string& toDosName);
+int FileDelete(const std::string& dosName);
+int MakeDir(const std::string& dosName);
+
+// Reads a whole text file as lines, accepting CR LF and LF endings
+// (and a lone CR); a Ctrl-Z ends the text as it did under DOS.
+int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines);
+
+// Reads a whole file into memory.
+int ReadWholeFile(const std::string& dosName, std::string& bytes);
+
+// Writes a whole file through a temporary file in the same directory and a
+// rename, so a crash leaves either the old or the new file, never half.
+int ReplaceFile(const std::string& dosName, const std::string& bytes);
+
+}  // namespace platform

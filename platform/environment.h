@@ -1,0 +1,26 @@
+// Process environment: variables, the program's arguments and its home.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+std::string GetEnv(const std::string& name);  // "" when unset
+void SetEnv(const std::string& name, const std::string& value);
+
+void SetProgramArgs(int argc, char** argv);
+void SetProgramArgs(const std::vector<std::string>& args);  // args[0] is the program
+const std::vector<std::string>& ProgramArgs();
+
+// Directory of argv[0] with a trailing '/', symlinks not resolved; the
+// current directory ("./") for a bare program name.
+std::string DirectoryOf(const std::string& programPath);
+std::string HomeDir();  // DirectoryOf(argv[0])
+
+std::string CurrentDir();  // with a trailing '/'
+
+// True when the descriptor is a terminal.
+bool IsTerminal(int fd);
+
+}  // namespace platform

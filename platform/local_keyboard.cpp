@@ -1,0 +1,76 @@
+#include "platform/local_keyboard.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/clock.h"
+#include "platform/key_decoder.h"
+
+namespace platform {
+
+namespace {
+
+// A terminal sends an escape sequence in one burst; a lone ESC is the key.
+constexpr int kEscapeWaitMs = 30;
+
+struct LocalKeyboard {
+  int fd = -1;
+  KeyDecoder decoder;
+  std::int64_t lastByteMs = 0;
+};
+
+LocalKeyboard keyboard;
+
+void Pump() {
+  if (keyboard.fd >= 0) {
+    for (;;) {
+      struct pollfd p = {keyboard.fd, POLLIN, 0};
+      if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+      unsigned char buffer[256];
+      ssize_t n = ::read(keyboard.fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        if (n < 0 && errno == EINTR) continue;
+        // The sysop's terminal went away: no more local keys.
+        keyboard.fd = -1;
+        break;
+      }
+      for (ssize_t i = 0; i < n; ++i) DecoderFeed(keyboard.decoder, buffer[i]);
+      keyboard.lastByteMs = RealClock().MonotonicMs();
+    }
+  }
+  if (DecoderHasPending(keyboard.decoder) &&
+      RealClock().MonotonicMs() - keyboard.lastByteMs >= kEscapeWaitMs)
+    DecoderTimeout(keyboard.decoder);
+}
+
+}  // namespace
+
+void LocalKeyboardAttach(int fd) { keyboard.fd = fd; }
+void LocalKeyboardDetach() { keyboard.fd = -1; }
+int LocalKeyboardFd() { return keyboard.fd; }
+void LocalKeyboardReset() { keyboard = LocalKeyboard{}; }
+
+bool LocalKeyPressed() {
+  if (keyboard.decoder.keys.empty()) Pump();
+  return !keyboard.decoder.keys.empty();
+}
+
+unsigned char LocalReadKey() {
+  if (!LocalKeyPressed()) return 0;
+  unsigned char key = keyboard.decoder.keys.front();
+  keyboard.decoder.keys.pop_front();
+  return key;
+}
+
+void LocalKeyboardPush(const std::string& dosKeys) {
+  for (char c : dosKeys) keyboard.decoder.keys.push_back(static_cast<unsigned char>(c));
+}
+
+void LocalKeyboardPushTerminal(const std::string& terminalBytes) {
+  DecoderFeedText(keyboard.decoder, terminalBytes);
+  DecoderTimeout(keyboard.decoder);
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// The sysop's keyboard: the presenter's terminal input decoded into DOS key
+// codes (key_decoder.h), read like the CRT unit's KeyPressed/ReadKey: an
+// extended key arrives as 0, then its scan code, in two reads.
+//
+// Without a terminal attached there is no local keyboard, but keys can be
+// pushed in (tests, or a spy viewer sending the sysop's keys).
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+void LocalKeyboardAttach(int fd);  // a terminal in raw mode
+void LocalKeyboardDetach();
+int LocalKeyboardFd();  // -1 when none is attached
+void LocalKeyboardReset();
+
+// True when a key can be read; reads what the terminal has sent without
+// waiting (peek, nothing is taken).
+bool LocalKeyPressed();
+// The next key byte; 0 when none is waiting (callers ask LocalKeyPressed first).
+unsigned char LocalReadKey();
+
+// DOS key bytes, as if typed (0 + scan code for extended keys).
+void LocalKeyboardPush(const std::string& dosKeys);
+// Terminal bytes, decoded as the attached terminal's would be; a trailing
+// lone ESC counts as the Escape key.
+void LocalKeyboardPushTerminal(const std::string& terminalBytes);
+
+}  // namespace platform

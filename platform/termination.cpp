@@ -1,0 +1,41 @@
+#include "platform/termination.h"
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+RunFault fault;
+std::vector<std::function<void()>> exitProcs;
+}  // namespace
+
+void Terminate(int exitCode) { throw Termination{exitCode}; }
+
+void RunError(int code, const std::string& where) {
+  fault.code = code;
+  fault.where = where;
+  throw Termination{code};
+}
+
+const RunFault& CurrentFault() { return fault; }
+
+void ClearFault() { fault = RunFault{}; }
+
+void AddExitProc(std::function<void()> proc) { exitProcs.push_back(std::move(proc)); }
+
+void RunExitChain() {
+  // A procedure may end the program again (a fault inside the exit chain);
+  // the rest of the chain still runs, as the DOS exit chain did.
+  while (!exitProcs.empty()) {
+    auto proc = std::move(exitProcs.back());
+    exitProcs.pop_back();
+    try {
+      proc();
+    } catch (const Termination&) {
+    }
+  }
+}
+
+void ClearExitChain() { exitProcs.clear(); }
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// The one way out of the program. Every ending that "never returns" throws a
+// Termination carrying the exit code; main() catches it, runs the exit chain
+// and returns the code. Tests catch the same type. Nothing else in the
+// program uses exceptions.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+struct Termination {
+  int exitCode = 0;
+};
+
+[[noreturn]] void Terminate(int exitCode);
+
+// A run-time fault with a Turbo-Pascal-style code (2 file not found,
+// 5 access denied, 100 read error, 101 write error, ...). It ends the
+// program through the same path; the exit chain sees the fault code.
+struct RunFault {
+  int code = 0;
+  std::string where;  // what the program can report in place of an address
+};
+
+[[noreturn]] void RunError(int code, const std::string& where);
+
+// The fault being reported, if the program is ending by one (code 0 = none).
+const RunFault& CurrentFault();
+void ClearFault();
+
+// Exit procedures run once, last registered first, when main() finishes.
+void AddExitProc(std::function<void()> proc);
+void RunExitChain();
+void ClearExitChain();
+
+}  // namespace platform
