@@ -1,0 +1,20 @@
+// VELDRIX.LOG, the shared activity log: one line per event, appended by
+// every node, opened and closed for each line.
+#pragma once
+
+#include <string>
+
+namespace session {
+
+// Appends `text` as an event line ("DD/MM/YYYY HH:MM " + 0xF9 + text, long
+// texts spread over indented lines of at most 61 characters), an empty line
+// for an empty text, or a raw line for a text starting with character 0.
+// Returns the result of the final close (0 = fine); nothing is written
+// when the log is disabled.
+int WriteLog(const std::string& text);
+
+// The date and time as the log writes them.
+std::string LogDate();  // DD/MM/YYYY of now
+std::string LogTime();  // HH:MM of now
+
+}  // namespace session
