@@ -37,6 +37,20 @@ std::string FindCaseless(const std::string& dir, const std::string& name) {
 
 int Fail(bool writing = false) { return FaultFromErrno(errno, writing); }
 
+// DOS tells a missing file (2) from a missing directory on the way (3).
+int OpenFail(const std::string& path, bool writing) {
+  int err = errno;
+  if (err == ENOENT) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) {
+      struct stat st;
+      if (::stat(path.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return kPathNotFound;
+    }
+  }
+  return FaultFromErrno(err, writing);
+}
+
 }  // namespace
 
 std::string ResolvePath(const std::string& dosName) {
@@ -90,14 +104,14 @@ int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode) {
   struct stat st;
   if (::stat(file.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
   file.fd = ::open(file.path.c_str(), flags | O_CLOEXEC);
-  return file.fd < 0 ? Fail() : 0;
+  return file.fd < 0 ? OpenFail(file.path, false) : 0;
 }
 
 int FileCreate(DosFile& file, const std::string& dosName) {
   if (file.IsOpen()) FileClose(file);
   file.path = ResolvePath(dosName);
   file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return file.fd < 0 ? Fail(true) : 0;
+  return file.fd < 0 ? OpenFail(file.path, true) : 0;
 }
 
 int FileRead(DosFile& file, void* buffer, std::size_t count, std::size_t& got) {

@@ -1,0 +1,130 @@
+#include "platform/dos_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/run_error.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using platform::DosFile;
+using platform::OpenMode;
+using testsupport::ScratchDir;
+
+TEST(ResolvePath, MatchesEachComponentExactlyThenIgnoringCase) {
+  ScratchDir dir;
+  dir.MakeDir("Data");
+  dir.Write("Data/Veldrix.Cfg", "x");
+  dir.Write("VELDRIX.IDX", "y");
+  struct Case {
+    std::string typed, expected;
+  } cases[] = {
+      {"VELDRIX.IDX", "VELDRIX.IDX"},            // exact
+      {"veldrix.idx", "VELDRIX.IDX"},            // other case
+      {"DATA\\VELDRIX.CFG", "Data/Veldrix.Cfg"},  // backslash and case in every part
+      {"data/veldrix.cfg", "Data/Veldrix.Cfg"},
+      {"DATA/NEWFILE.DAT", "Data/NEWFILE.DAT"},  // a new file keeps the given name
+      {"NOPE\\FILE.TXT", "NOPE/FILE.TXT"},       // nothing below a missing part is searched
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::ResolvePath(dir.path() + c.typed), dir.path() + c.expected) << c.typed;
+}
+
+TEST(ResolvePath, PrefersTheExactNameWhenTwoDifferOnlyInCase) {
+  ScratchDir dir;
+  dir.Write("log.txt", "lower");
+  dir.Write("LOG.TXT", "upper");
+  EXPECT_EQ(platform::ResolvePath(dir / "LOG.TXT"), dir / "LOG.TXT");
+  EXPECT_EQ(platform::ResolvePath(dir / "log.txt"), dir / "log.txt");
+}
+
+TEST(FileExists, IsFalseForADirectoryAndTrueForAFileInAnyCase) {
+  ScratchDir dir;
+  dir.MakeDir("DATA");
+  dir.Write("INUSE.FLG", "");
+  EXPECT_FALSE(platform::FileExists(dir / "DATA"));
+  EXPECT_TRUE(platform::DirExists(dir / "data"));
+  EXPECT_TRUE(platform::FileExists(dir / "inuse.flg"));
+  EXPECT_FALSE(platform::DirExists(dir / "INUSE.FLG"));
+  EXPECT_FALSE(platform::FileExists(dir / "MISSING"));
+}
+
+TEST(DosFile, ReadsWritesSeeksTruncatesRenamesAndDeletes) {
+  ScratchDir dir;
+  DosFile file;
+  ASSERT_EQ(platform::FileCreate(file, dir / "A.DAT"), 0);
+  ASSERT_EQ(platform::FileWrite(file, "0123456789", 10), 0);
+  ASSERT_EQ(platform::FileSeek(file, 4), 0);
+  ASSERT_EQ(platform::FileTruncate(file), 0);
+  std::int64_t size = -1;
+  ASSERT_EQ(platform::FileSize(file, size), 0);
+  EXPECT_EQ(size, 4);
+  ASSERT_EQ(platform::FileClose(file), 0);
+
+  ASSERT_EQ(platform::FileOpen(file, dir / "a.dat", OpenMode::ReadWrite), 0);
+  ASSERT_EQ(platform::FileSeek(file, 2), 0);
+  ASSERT_EQ(platform::FileWrite(file, "xy", 2), 0);
+  ASSERT_EQ(platform::FileSeek(file, 0), 0);
+  char buffer[16] = {};
+  std::size_t got = 0;
+  ASSERT_EQ(platform::FileRead(file, buffer, sizeof buffer, got), 0);
+  EXPECT_EQ(std::string(buffer, got), "01xy");
+  platform::FileClose(file);
+
+  EXPECT_EQ(platform::FileRename(dir / "A.DAT", dir / "B.DAT"), 0);
+  EXPECT_FALSE(dir.Exists("A.DAT"));
+  EXPECT_EQ(platform::FileDelete(dir / "b.dat"), 0);
+  EXPECT_FALSE(dir.Exists("B.DAT"));
+}
+
+TEST(DosFile, ReportsRunTimeFaultCodes) {
+  ScratchDir dir;
+  dir.MakeDir("SUB");
+  DosFile file;
+  EXPECT_EQ(platform::FileOpen(file, dir / "MISSING.DAT", OpenMode::Read), platform::kFileNotFound);
+  EXPECT_EQ(platform::FileOpen(file, dir / "NODIR/X.DAT", OpenMode::Read),
+            platform::kPathNotFound);
+  EXPECT_EQ(platform::FileCreate(file, dir / "NODIR/X.DAT"), platform::kPathNotFound);
+  EXPECT_EQ(platform::FileOpen(file, dir / "SUB", OpenMode::Read), platform::kAccessDenied);
+  EXPECT_EQ(platform::FileDelete(dir / "MISSING.DAT"), platform::kFileNotFound);
+  std::size_t got = 0;
+  char c;
+  EXPECT_EQ(platform::FileRead(file, &c, 1, got), platform::kFileNotOpen);
+}
+
+TEST(ReadTextLines, AcceptsCrLfLfAndStopsAtCtrlZ) {
+  ScratchDir dir;
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo", {"one", "two"}},
+      {"one\r\n\r\nthree\n", {"one", "", "three"}},
+      {"a\r\nb\x1arest\r\n", {"a", "b"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    dir.Write("T.TXT", c.bytes);
+    std::vector<std::string> lines;
+    ASSERT_EQ(platform::ReadTextLines(dir / "t.txt", lines), 0);
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+TEST(ReplaceFile, SwapsTheWholeFileAndLeavesNoTemporaryBehind) {
+  ScratchDir dir;
+  dir.Write("VELDRIX.IDX", "old contents");
+  ASSERT_EQ(platform::ReplaceFile(dir / "veldrix.idx", "new"), 0);
+  EXPECT_EQ(dir.Read("VELDRIX.IDX"), "new");
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+}  // namespace
