@@ -4,7 +4,7 @@
 # veldrix-cfg, and whatever list the door keeps there.
 set -e
 cd "$(dirname "$0")/.."
-sh scripts/build.sh
+sh scripts/build.sh --target veldrix veldrix-cfg
 mkdir -p demo
 cp build/bin/veldrix demo/veldrix
 [ -f demo/VELDRIX.CFG ] || build/bin/veldrix-cfg init demo/VELDRIX.CFG
