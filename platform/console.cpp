@@ -136,6 +136,11 @@ void ConsoleShowCursor(bool visible) {
   Changed();
 }
 
+void ConsoleSetBlink(bool on) {
+  console.blink = on;
+  Changed();
+}
+
 std::string ConsoleSaveImage() {
   std::string image;
   image.reserve(kConsoleImageBytes);

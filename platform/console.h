@@ -32,6 +32,7 @@ struct Console {
   int winLeft = 1, winTop = 1, winRight = kConsoleCols, winBottom = kConsoleRows;
   unsigned char textAttr = 0x07;
   bool cursorVisible = true;
+  bool blink = true;          // attribute bit 7 blinks; off: it means a bright background
   int bells = 0;              // BEL characters written
   std::uint64_t changes = 0;  // bumped on every change, for the presenter
 };
@@ -66,6 +67,8 @@ void ConsolePutText(int x, int y, std::string_view text, unsigned char attr);
 ConsoleCell ConsoleCellAt(int x, int y);
 
 void ConsoleShowCursor(bool visible);
+// The video BIOS's blink/intensity switch for attribute bit 7.
+void ConsoleSetBlink(bool on);
 
 // The 4000-byte image: character, attribute for each cell, row by row,
 // as text-mode video memory holds it.

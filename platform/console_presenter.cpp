@@ -28,6 +28,7 @@ struct Presenter {
   bool fullRedraw = true;
   std::uint64_t shownChanges = ~0ull;
   int shownBells = 0;
+  bool shownBlink = true;
 };
 
 Presenter presenter;
@@ -62,7 +63,9 @@ void DrawCell(int x, int y, ConsoleCell cell) {
     pair = static_cast<short>(back * 8 + (fore & 7) + 1);
     if (fore >= 8) attrs |= A_BOLD;
   }
-  if (cell.attr & 0x80) attrs |= A_BLINK;
+  // With blinking switched off, bit 7 asks for a bright background, which
+  // a terminal shows as the ordinary one.
+  if ((cell.attr & 0x80) && TheConsole().blink) attrs |= A_BLINK;
   wchar_t glyph[2] = {static_cast<wchar_t>(cell.ch == 0 ? U' ' : Cp437ToUnicode(cell.ch)), 0};
   cchar_t cc;
   setcchar(&cc, glyph, attrs, has_colors() ? pair : 0, nullptr);
@@ -99,6 +102,10 @@ bool PresenterActive() { return presenter.screen != nullptr; }
 void PresenterRefresh() {
   if (!presenter.screen) return;
   const Console& con = TheConsole();
+  if (con.blink != presenter.shownBlink) {
+    presenter.fullRedraw = true;
+    presenter.shownBlink = con.blink;
+  }
   if (con.changes == presenter.shownChanges && !presenter.fullRedraw) return;
   int rows = LINES < kConsoleRows ? LINES : kConsoleRows;
   int cols = COLS < kConsoleCols ? COLS : kConsoleCols;

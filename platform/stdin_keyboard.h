@@ -1,0 +1,12 @@
+// Standard input as the local keyboard for plain console programs
+// (upgrade03), which have no presenter: a terminal is switched to
+// unbuffered keys without echo; a pipe or file is read as it comes.
+#pragma once
+
+namespace platform {
+
+void StdinKeyboardStart();
+// Gives a terminal its previous settings back.
+void StdinKeyboardStop();
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "tools/exitart/template_output.h"
+
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dos_file.h"
+#include "platform/termination.h"
+#include "tools/exitart/colour_writer.h"
+#include "tools/exitart/progress.h"
+#include "tools/exitart/template_fill.h"
+
+namespace exitart {
+
+namespace {
+
+constexpr std::size_t kBlockBytes = 2048;
+
+void Check(int rc, const std::string& path) {
+  if (rc != 0) platform::RunError(rc, path);
+}
+
+void Flush(platform::DosFile& output, TemplateFiller& filler) {
+  if (filler.out.empty()) return;
+  Check(platform::FileWrite(output, filler.out.data(), filler.out.size()), output.path);
+  filler.out.clear();
+}
+
+}  // namespace
+
+void GenerateOutput(const std::string& templatePath, const std::string& outputPath,
+                    const Entries& entries) {
+  platform::DosFile input;
+  if (platform::FileOpen(input, templatePath, platform::OpenMode::Read) != 0) {
+    WriteLineBreak();
+    WriteTinted("File Not Found: ");
+    WriteColoured(kLightRed, templatePath);
+    platform::SleepMs(500);
+    return;
+  }
+  platform::DosFile output;
+  if (platform::FileCreate(output, outputPath) != 0) {
+    platform::FileClose(input);
+    WriteTinted("Error creating file!|");
+    return;
+  }
+  std::int64_t size = 0;
+  Check(platform::FileSize(input, size), input.path);
+  TemplateFiller filler;
+  std::vector<unsigned char> block(kBlockBytes);
+  std::int64_t done = 0;
+  for (;;) {
+    std::size_t got = 0;
+    Check(platform::FileRead(input, block.data(), block.size(), got), input.path);
+    if (got == 0) break;
+    std::size_t step = got < 10 ? 1 : got / 10;
+    for (std::size_t i = 0; i < got; ++i) {
+      if (i % step == 0) ShowPercent(ProgressPercent(done + static_cast<std::int64_t>(i), size), kLightGreen);
+      FillByte(filler, block[i], entries);
+    }
+    done += static_cast<std::int64_t>(got);
+    Flush(output, filler);
+  }
+  FillFinish(filler);
+  Flush(output, filler);
+  Check(platform::FileClose(output), outputPath);
+  platform::FileClose(input);
+  ShowPercent(100, kLightCyan);
+}
+
+}  // namespace exitart
