@@ -1,0 +1,9 @@
+#include "tools/upgrade/print_tinted.h"
+
+#include "tools/exitart/colour_writer.h"
+
+namespace upgrade {
+
+void PrintTinted(std::string_view text) { exitart::WriteTinted(text); }
+
+}  // namespace upgrade
