@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/plain_terminal.h"
+#include "tests/support/console_rows.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/exitart/colour_writer.h"
 #include "tools/exitart/exitart_config.h"
@@ -52,16 +53,7 @@ class ExitArtRun : public ::testing::Test {
   }
   int Run() { return RunToolBody([] { return RunExitArt(false); }); }
 
-  // The console rows that hold text, trailing blanks cut.
-  static std::vector<std::string> Screen() {
-    std::vector<std::string> rows;
-    for (int y = 1; y <= platform::kConsoleRows; ++y) {
-      std::string row = platform::ConsoleRowText(y);
-      rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
-    }
-    while (!rows.empty() && rows.back().empty()) rows.pop_back();
-    return rows;
-  }
+  static std::vector<std::string> Screen() { return testsupport::ConsoleRows(); }
 
   platform::VirtualClock clock_;
   ScratchDir dir_;

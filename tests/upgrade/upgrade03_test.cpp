@@ -7,7 +7,7 @@
 #include "platform/local_keyboard.h"
 #include "platform/plain_terminal.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/upgrade/upgrade_screen.h"
+#include "tests/support/console_rows.h"
 #include "tools/exitart/colour_writer.h"
 #include "tools/exitart/tool_run.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 using testsupport::ChangeDir;
 using testsupport::ScratchDir;
-using upgradetest::ScreenRows;
+using testsupport::ConsoleRows;
 
 // A 0.02 record: the board fields, its comment lines and who added it;
 // the bytes the conversion does not carry over hold junk.
@@ -101,7 +101,7 @@ TEST_F(Upgrade03, ThreeRecordsBecomeTwoFiles) {
     EXPECT_EQ(rec[180], 0);
     EXPECT_EQ(dat.substr(375 * (n - 1), 375), old.substr(601 * (n - 1) + 174, 375));
   }
-  std::vector<std::string> screen = ScreenRows();
+  std::vector<std::string> screen = ConsoleRows();
   ASSERT_GE(screen.size(), 12u);
   EXPECT_EQ(screen[0], "Veldrix Upgrade Program v0.02\xE1 => v0.03\xE1");
   EXPECT_EQ(screen[2], "Are You Sure That You Wish To Continue (Y/N)? Y");
@@ -120,7 +120,7 @@ TEST_F(Upgrade03, EmptyOldFileGivesTwoEmptyFilesAndTheClosingText) {
   EXPECT_TRUE(dir_.Exists("VELDRIX.IDX"));
   EXPECT_EQ(dir_.Read("VELDRIX.IDX"), "");
   EXPECT_EQ(dir_.Read("VELDRIX.DAT"), "");
-  std::vector<std::string> screen = ScreenRows();
+  std::vector<std::string> screen = ConsoleRows();
   EXPECT_EQ(screen[11], "The upgrade of Veldrix is complete.  Please run CONFIG.EXE and the");
   EXPECT_EQ(screen.back(), "program and the DAT.OLD file that was created.");
 }
@@ -129,8 +129,8 @@ TEST_F(Upgrade03, OtherKeysAreIgnoredUntilYesOrNo) {
   dir_.Write("VELDRIX.DAT", OldRecord(1));
   // An extended key whose scan code is the letter N's code (keypad plus).
   EXPECT_EQ(Run(std::string("x1 \r\0N", 6) + "n"), 1);
-  EXPECT_EQ(ScreenRows()[2], "Are You Sure That You Wish To Continue (Y/N)? N");
-  EXPECT_EQ(ScreenRows()[4], "Data File NOT Modified.");
+  EXPECT_EQ(ConsoleRows()[2], "Are You Sure That You Wish To Continue (Y/N)? N");
+  EXPECT_EQ(ConsoleRows()[4], "Data File NOT Modified.");
   EXPECT_EQ(dir_.Read("VELDRIX.DAT"), OldRecord(1));
   EXPECT_FALSE(dir_.Exists("DAT.OLD"));
 }
@@ -152,7 +152,7 @@ TEST_F(Upgrade03, NothingChangesWhenItCannotRun) {
     if (c.datOld) dir.Write("DAT.OLD", "old");
     if (c.veldrixDat) dir.Write("VELDRIX.DAT", "current");
     EXPECT_EQ(Run("Y"), 1) << c.name;
-    std::vector<std::string> screen = ScreenRows();
+    std::vector<std::string> screen = ConsoleRows();
     EXPECT_NE(std::find(screen.begin(), screen.end(), c.message), screen.end()) << c.name;
     EXPECT_FALSE(dir.Exists("VELDRIX.IDX")) << c.name;
     EXPECT_EQ(dir.Read("DAT.OLD"), c.datOld ? "old" : "") << c.name;

@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/plain_terminal.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/upgrade/upgrade_screen.h"
+#include "tests/support/console_rows.h"
 #include "tools/exitart/colour_writer.h"
 #include "tools/exitart/tool_run.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 using testsupport::ChangeDir;
 using testsupport::ScratchDir;
-using upgradetest::ScreenRows;
+using testsupport::ConsoleRows;
 
 std::string Idx(const std::vector<int>& numbers) {
   std::string bytes;
@@ -105,7 +105,7 @@ TEST_F(Upgrade04, ConsistentListIsLeftByteForByte) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(dir_.Read("VELDRIX.IDX"), idx);
   EXPECT_EQ(dir_.Read("VELDRIX.DAT"), Dat(2));
-  std::vector<std::string> screen = ScreenRows();
+  std::vector<std::string> screen = ConsoleRows();
   std::vector<std::string> expected = {"Veldrix Upgrade Program v0.03\xE1 => v0.04\xE1", "",
                                        "Fixing Veldrix data files...", "Done!"};
   EXPECT_EQ(screen, expected);
@@ -134,7 +134,7 @@ TEST_F(Upgrade04, PartialLastBlockIsCompletedNotShifted) {
 
 TEST_F(Upgrade04, MissingListEndsWithCodeOneAndCreatesNothing) {
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(ScreenRows().back(), "VELDRIX.IDX not found!");
+  EXPECT_EQ(ConsoleRows().back(), "VELDRIX.IDX not found!");
   EXPECT_FALSE(dir_.Exists("VELDRIX.DAT"));
 }
 

@@ -1,4 +1,4 @@
-// What the upgraders leave on the console, for the tests of this folder.
+// The text rows of the virtual console, for tests that read what the sysop sees.
 #pragma once
 
 #include <string>
@@ -6,10 +6,10 @@
 
 #include "platform/console.h"
 
-namespace upgradetest {
+namespace testsupport {
 
 // The rows that hold text, trailing blanks cut, trailing empty rows dropped.
-inline std::vector<std::string> ScreenRows() {
+inline std::vector<std::string> ConsoleRows() {
   std::vector<std::string> rows;
   for (int y = 1; y <= platform::kConsoleRows; ++y) {
     std::string row = platform::ConsoleRowText(y);
@@ -19,4 +19,4 @@ inline std::vector<std::string> ScreenRows() {
   return rows;
 }
 
-}  // namespace upgradetest
+}  // namespace testsupport
