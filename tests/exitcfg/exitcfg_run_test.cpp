@@ -89,6 +89,16 @@ TEST_F(ExitCfg, NewConfigurationGetsTheDefaults) {
   EXPECT_TRUE(platform::TheConsole().cursorVisible);
 }
 
+TEST_F(ExitCfg, TemplatesBesideAProgramStartedByARelativePathGetTheFullPath) {
+  // (Names stay within the 40 characters of the record here.)
+  for (const char* program : {"./exitcfg", "exitcfg"}) {
+    std::remove((dir_ / "work/EXITART.CFG").c_str());
+    platform::SetProgramArgs(std::vector<std::string>{program});
+    EXPECT_TRUE(Edit("\x1b"));
+    EXPECT_EQ(Saved().Templates[0].str(), dir_ / "work/TEMPLAT1") << program;
+  }
+}
+
 TEST_F(ExitCfg, DefaultsFollowRaAndTheDoorsDirectory) {
   struct Case {
     const char* name;

@@ -50,7 +50,13 @@ std::string DefaultOutputBase() {
 
 exitart::ExitArtConfig DefaultConfig(const std::string& listDir) {
   exitart::ExitArtConfig cfg;
+  // Started by a relative path, the program's directory is written out in
+  // full: exitart reads the names from wherever it runs.
   std::string home = platform::HomeDir();
+  if (home.empty() || home[0] != '/') {
+    if (home.rfind("./", 0) == 0) home.erase(0, 2);
+    home = platform::CurrentDir() + home;
+  }
   for (int t = 0; t < 4; ++t) cfg.Templates[t] = home + "TEMPLAT" + std::to_string(t + 1);
   cfg.TemplateCount = 4;
   cfg.OutputBase = DefaultOutputBase();
