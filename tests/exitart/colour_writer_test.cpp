@@ -17,6 +17,7 @@ class ColourWriterTest : public ::testing::Test {
     platform::PlainTerminalReset();
     ColourWriterReset();
   }
+  void TearDown() override { platform::PlainTerminalReset(); }
 };
 
 TEST_F(ColourWriterTest, EachCharacterTakesItsClassColour) {

@@ -45,7 +45,10 @@ class ExitArtRun : public ::testing::Test {
     dir_.Write("TEMPLAT2.ANS", "two %N1.7!");
     dir_.Write("TEMPLAT2.ASC", "two %N2.7!");
   }
-  void TearDown() override { platform::InstallClock(nullptr); }
+  void TearDown() override {
+    platform::PlainTerminalReset();  // drops a capture that points into this test
+    platform::InstallClock(nullptr);
+  }
 
   void WriteConfig() {
     CfgBytes bytes = EncodeConfig(cfg_);

@@ -9,6 +9,7 @@
 namespace exitart {
 
 int RunToolBody(const std::function<int()>& program) {
+  platform::ClearFault();
   int code = 0;
   try {
     code = program();
