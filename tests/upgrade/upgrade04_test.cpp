@@ -132,6 +132,14 @@ TEST_F(Upgrade04, PartialLastBlockIsCompletedNotShifted) {
   EXPECT_EQ(dir_.Read("VELDRIX.DAT"), Dat(1) + std::string(375, '\0'));
 }
 
+TEST_F(Upgrade04, CommentFileThatCannotBeOpenedIsAFaultNotAnEmptyFile) {
+  dir_.Write("VELDRIX.IDX", Idx({0, 0}));
+  dir_.MakeDir("VELDRIX.DAT");  // opening it is refused
+  EXPECT_EQ(Run(), 5);
+  EXPECT_EQ(dir_.Read("VELDRIX.IDX"), Idx({0, 0}));
+  EXPECT_EQ(ConsoleRows().back(), "Runtime error 5 at VELDRIX.DAT.");
+}
+
 TEST_F(Upgrade04, MissingListEndsWithCodeOneAndCreatesNothing) {
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(ConsoleRows().back(), "VELDRIX.IDX not found!");

@@ -62,8 +62,12 @@ int RunUpgrade04() {
     PrintTinted("VELDRIX.IDX not found!|");
     return 1;
   }
-  if (platform::FileOpen(dat, "VELDRIX.DAT", platform::OpenMode::ReadWrite) != 0)
+  // Only a missing file is created: truncating one that merely failed to
+  // open would lose every comment.
+  if (int rc = platform::FileOpen(dat, "VELDRIX.DAT", platform::OpenMode::ReadWrite); rc != 0) {
+    if (rc != platform::kFileNotFound) platform::RunError(rc, dat.path);
     Check(platform::FileCreate(dat, "VELDRIX.DAT"), "VELDRIX.DAT");
+  }
   int blocks = static_cast<int>(SizeOf(dat) / store::kCommentBytes);
   int records = static_cast<int>(SizeOf(idx) / store::kRecordBytes);
 
