@@ -64,6 +64,12 @@ unsigned char LocalReadKey() {
   return key;
 }
 
+int LocalPeekKey(int index) {
+  if (index < 0 || !LocalKeyPressed()) return -1;
+  if (static_cast<std::size_t>(index) >= keyboard.decoder.keys.size()) return -1;
+  return keyboard.decoder.keys[static_cast<std::size_t>(index)];
+}
+
 void LocalKeyboardPush(const std::string& dosKeys) {
   for (char c : dosKeys) keyboard.decoder.keys.push_back(static_cast<unsigned char>(c));
 }
