@@ -1,13 +1,18 @@
 #include "door/store/store_screen.h"
 
-#include "platform/console.h"
+#include "door/term/output.h"
 
 namespace store {
 
-void StoreClearScreen() { platform::ConsoleClrScr(); }
+void StoreClearScreen() { term::ClearScreen(); }
 
-void StoreMessage(const std::string& text) { platform::ConsoleWriteText(text); }
+void StoreMessage(const std::string& text) { term::SendTinted(text); }
 
-void StoreTitleLine() {}
+// The header's title line less its leading blank, so it covers the
+// search-mode line that stood at row 1.
+void StoreTitleLine() {
+  term::GotoXY(2, 1);
+  term::SendTinted("ZAV BBS Lister v0.04 \xF9 The Sysop's Guide To Other Boards");
+}
 
 }  // namespace store
