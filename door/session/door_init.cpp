@@ -122,7 +122,6 @@ void DoorInit(const std::vector<std::string>& args) {
   store.SearchFields = c.SearchFields;
   store.List.SearchMode = false;
   c.LogViewKey = 'L';
-  term::SetScreenList(&store.List);
 }
 
 }  // namespace session
