@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 
@@ -43,6 +44,9 @@ class FossilDriver {
   // -1 when there is none to wait on.
   virtual int InputFd() const = 0;
 };
+
+// A driver on the given descriptors, as the standard one works on 0 and 1.
+std::unique_ptr<FossilDriver> NewDescriptorFossil(int inFd, int outFd);
 
 // The driver in use: the standard input/output line unless one is installed.
 FossilDriver& TheFossilDriver();

@@ -61,6 +61,9 @@ speed_t SpeedConstant(std::int32_t baud) {
 
 class StdioFossil : public FossilDriver {
  public:
+  StdioFossil() = default;
+  StdioFossil(int in, int out) : in_(in), out_(out) {}
+
   std::uint16_t Initialise() override {
     if (fcntl(in_, F_GETFL) < 0 || fcntl(out_, F_GETFL) < 0) return 0;
     InstallSignals();
@@ -216,6 +219,10 @@ class StdioFossil : public FossilDriver {
 FossilDriver* gInstalled = nullptr;
 
 }  // namespace
+
+std::unique_ptr<FossilDriver> NewDescriptorFossil(int inFd, int outFd) {
+  return std::make_unique<StdioFossil>(inFd, outFd);
+}
 
 FossilDriver& TheFossilDriver() {
   static StdioFossil stdioLine;

@@ -3,7 +3,7 @@
 #include "door/serial/port_layer.h"
 #include "door/session/config.h"
 #include "door/session/door_session.h"
-#include "door/store/bbs_record.h"
+#include "door/store/list_store.h"
 #include "door/term/input.h"
 #include "door/term/local_screen.h"
 #include "door/term/random.h"
@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kAnsiFore[8] = {30, 34, 32, 36, 31, 35, 33, 37};
 constexpr int kAnsiBack[8] = {40, 44, 42, 46, 41, 45, 43, 47};
-
-const store::BbsList* gScreenList = nullptr;
 
 bool LocalSession() { return session::TheSession().LocalSession; }
 bool ScreenOff() { return session::TheConfig().LocalScreenOff; }
@@ -84,13 +82,7 @@ OutputState& TheOutput() {
   return state;
 }
 
-void ResetOutput() {
-  TheOutput() = OutputState{};
-  gScreenList = nullptr;
-}
-
-void SetScreenList(const store::BbsList* list) { gScreenList = list; }
-const store::BbsList* ScreenList() { return gScreenList; }
+void ResetOutput() { TheOutput() = OutputState{}; }
 
 void SendRemote(std::string_view s) {
   if (!serial::PortCarrier()) CarrierLostExit();
@@ -269,7 +261,7 @@ void SendShimmer(std::string_view s) {
 
 void ShowHeader() {
   ClearScreen();
-  if (gScreenList != nullptr && gScreenList->SearchMode) {
+  if (store::TheList().SearchMode) {
     CursorRight(22);
     SendTinted("SEARCH MODE - Press [ESC] to return.\r\n");
   } else {

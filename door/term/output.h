@@ -14,10 +14,6 @@
 #include <string>
 #include <string_view>
 
-namespace store {
-struct BbsList;
-}
-
 namespace term {
 
 struct OutputState {
@@ -31,11 +27,6 @@ struct OutputState {
 
 OutputState& TheOutput();
 void ResetOutput();
-
-// The list whose search mode the header shows and whose counts the ticker
-// reports; the session sets it once the list is loaded.
-void SetScreenList(const store::BbsList* list);
-const store::BbsList* ScreenList();
 
 // Strings longer than 255 bytes are cut at 255.
 void SendText(std::string_view s);

@@ -1,8 +1,7 @@
 #include "door/term/ticker.h"
 
 #include "door/session/door_session.h"
-#include "door/session/visit_file.h"
-#include "door/store/bbs_record.h"
+#include "door/store/list_store.h"
 #include "door/term/input.h"
 #include "door/term/multitasker.h"
 #include "door/term/output.h"
@@ -13,9 +12,9 @@
 namespace term {
 namespace {
 
-int ListCount() { return ScreenList() != nullptr ? ScreenList()->Count : 0; }
-int MatchCount() { return ScreenList() != nullptr ? ScreenList()->VisibleCount : 0; }
-bool SearchMode() { return ScreenList() != nullptr && ScreenList()->SearchMode; }
+int ListCount() { return store::TheList().Count; }
+int MatchCount() { return store::TheList().VisibleCount; }
+bool SearchMode() { return store::TheList().SearchMode; }
 
 std::uint8_t ChooseKind() {
   TickerState& ticker = TheTicker();
@@ -109,12 +108,11 @@ std::string ChatBanner() {
 std::string TickerNumber(int n) { return std::to_string(n).substr(0, 3); }
 
 int NewEntryCount() {
-  const store::BbsList* list = ScreenList();
-  if (list == nullptr) return 0;
-  std::int32_t lastVisit = session::TheVisit().Record.LastVisit;
+  const store::BbsList& list = store::TheList();
+  std::int32_t lastVisit = store::TheStore().LastVisit;
   int count = 0;
-  for (int i = 1; i <= list->Count && i <= store::kMaxEntries; ++i)
-    if (list->Entries[i] != nullptr && list->Entries[i]->Created >= lastVisit) ++count;
+  for (int i = 1; i <= list.Count && i <= store::kMaxEntries; ++i)
+    if (list.Entries[i] != nullptr && list.Entries[i]->Created >= lastVisit) ++count;
   return count;
 }
 
