@@ -52,7 +52,9 @@ void ExitDoor(bool Forced) {
     DeleteFile(InUseFlagPath());
     WriteLog(TheSession().UserName + " exited Veldrix.");
     WriteLog("");
-    SaveVisit();
+    // The lock-out test runs before the visit record is looked up; with no
+    // record in hand there is no place in VELDRIX.USR to write one.
+    if (TheVisit().Number > 0) SaveVisit();
     if (!Forced) SayGoodbye();
   }
   platform::ConsoleWindow(1, 1, platform::kConsoleCols, platform::kConsoleRows);
