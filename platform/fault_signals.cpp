@@ -156,4 +156,8 @@ void InstallFaultSignals(const FaultSignalSetup& setup) {
   for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) ::sigaction(signal, &action, nullptr);
 }
 
+void RemoveFaultSignals() {
+  for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) ::signal(signal, SIG_DFL);
+}
+
 }  // namespace platform

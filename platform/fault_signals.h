@@ -18,5 +18,7 @@ struct FaultSignalSetup {
 
 // Installs the handlers, or replaces the setup of installed ones.
 void InstallFaultSignals(const FaultSignalSetup& setup);
+// Back to the default actions (a test process must crash visibly).
+void RemoveFaultSignals();
 
 }  // namespace platform

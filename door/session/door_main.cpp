@@ -20,6 +20,7 @@
 #include "platform/console.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
+#include "platform/fault_signals.h"
 #include "platform/termination.h"
 
 namespace session {
@@ -87,6 +88,7 @@ void ResetDoorState() {
   platform::ConsoleReset();
   platform::ClearFault();
   platform::ClearExitChain();
+  platform::RemoveFaultSignals();
 }
 
 void DoorMain(const std::vector<std::string>& args) {
