@@ -17,10 +17,13 @@
 #include "door/term/output.h"
 #include "door/term/prompts.h"
 #include "door/term/random.h"
+#include "door/term/ticker.h"
 #include "platform/console.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
 #include "platform/fault_signals.h"
+#include "platform/local_keyboard.h"
+#include "platform/speaker.h"
 #include "platform/termination.h"
 
 namespace session {
@@ -85,7 +88,10 @@ void ResetDoorState() {
   term::ResetInput();
   term::ResetInterpreter();
   term::ResetMultitasker();
+  term::ResetTicker();
   platform::ConsoleReset();
+  platform::LocalKeyboardReset();
+  platform::SpeakerReset();
   platform::ClearFault();
   platform::ClearExitChain();
   platform::RemoveFaultSignals();

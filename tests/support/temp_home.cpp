@@ -6,18 +6,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "door/session/door_main.h"
 #include "platform/environment.h"
-#include "platform/local_keyboard.h"
-#include "platform/speaker.h"
+#include "tests/support/door_state.h"
 
 namespace support {
-
-void ResetAllDoorState() {
-  session::ResetDoorState();
-  platform::LocalKeyboardReset();
-  platform::SpeakerReset();
-}
 
 TempHome::TempHome() {
   std::string pattern = (std::filesystem::temp_directory_path() / "veldrix-home-XXXXXX").string();
@@ -25,12 +17,12 @@ TempHome::TempHome() {
   dir_ = pattern + "/";
   clock_.Set(kTestYear, kTestMonth, kTestDay, 12, 0, 0);
   platform::InstallClock(&clock_);
-  ResetAllDoorState();
+  testsupport::ResetAllDoorState();
   platform::SetProgramArgs(std::vector<std::string>{dir_ + "veldrix"});
 }
 
 TempHome::~TempHome() {
-  ResetAllDoorState();
+  testsupport::ResetAllDoorState();
   platform::InstallClock(nullptr);
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);

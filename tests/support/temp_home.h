@@ -35,7 +35,4 @@ class TempHome {
 // The day number of the virtual clock's date (12 March 1996).
 constexpr int kTestYear = 1996, kTestMonth = 3, kTestDay = 12;
 
-// Every door module back to its program-start state.
-void ResetAllDoorState();
-
 }  // namespace support
