@@ -73,6 +73,11 @@ unsigned char WaitPass() {
     }
     byte = ReadLocalKey();
   }
+  if (byte == 0 && input.LoopCount == 0) {
+    // The door is about to wait: what it wrote goes out now, in one piece.
+    serial::PortPush();
+    platform::PresenterRefresh();
+  }
   if (byte == 0 && input.LoopCount % 100 == 99) GiveTimeSlice();
   ++input.LoopCount;
   if (session::TheConfig().StatusLine != 0) {
@@ -87,8 +92,6 @@ unsigned char WaitForByte() {
   input.LoopCount = 0;
   input.FromRemote = false;
   input.FromExtended = false;
-  serial::PortPush();
-  platform::PresenterRefresh();
   unsigned char key = 0;
   while (key == 0) key = WaitPass();
   input.LastActivity = TickSeconds();
@@ -263,10 +266,6 @@ void RedrawStatusLine() {
   }
 }
 
-void Delay(int ms) {
-  serial::PortPush();
-  platform::PresenterRefresh();
-  platform::SleepMs(ms);
-}
+void Delay(int ms) { platform::SleepMs(ms); }
 
 }  // namespace term

@@ -82,7 +82,7 @@ using StatusLineRedraw = void (*)();
 void SetStatusLineRedraw(StatusLineRedraw redraw);
 void RedrawStatusLine();
 
-// A pause that first sends what is queued for the caller.
+// A fixed pause (the waits inside an escape sequence, before an ending).
 void Delay(int ms);
 
 }  // namespace term

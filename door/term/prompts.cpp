@@ -27,12 +27,12 @@ void DrawFrame(int frame) {
 }
 
 // Holds the frame for about 90 ms; the status line (and with it the time
-// limit) keeps running meanwhile.
+// limit) keeps running meanwhile. Each 10 ms wait is the time slice itself,
+// which returns early when a key arrives.
 void HoldFrame() {
   for (int i = 0; i < 9; ++i) {
-    Delay(10);
-    RedrawStatusLine();
     GiveTimeSlice();
+    RedrawStatusLine();
     if (KeyWaiting()) break;
   }
 }

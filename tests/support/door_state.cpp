@@ -97,6 +97,7 @@ void TermTest::LocalCaller() {
 }
 
 void TermTest::ClearSent() {
+  Screen();  // the caller's screen keeps what was sent so far
   line.ClearOutput();
   fed_ = 0;
 }

@@ -15,6 +15,10 @@ void FakeLine::Type(const std::string& bytes, std::int64_t afterMs) {
   for (char c : bytes) input.push_back({NowMs() + afterMs, static_cast<unsigned char>(c)});
 }
 
+void FakeLine::TypeAfterOutput(const std::string& bytes, size_t outputBytes) {
+  for (char c : bytes) input.push_back({NowMs(), static_cast<unsigned char>(c), outputBytes});
+}
+
 void FakeLine::ClearOutput() {
   sent.clear();
   queued.clear();
@@ -34,7 +38,9 @@ void FakeLine::SetSpeed(std::uint8_t lineCode, std::int32_t) {
 }
 
 void FakeLine::Send(unsigned char byte) {
-  if (carrier) queued.push_back(static_cast<char>(byte));
+  if (!carrier) return;
+  queued.push_back(static_cast<char>(byte));
+  ++totalOutput_;
 }
 
 unsigned char FakeLine::Receive() {
@@ -46,7 +52,8 @@ unsigned char FakeLine::Receive() {
 
 platform::FossilStatus FakeLine::Status() {
   platform::FossilStatus status;
-  status.DataReady = !input.empty() && input.front().atMs <= NowMs();
+  status.DataReady = !input.empty() && input.front().atMs <= NowMs() &&
+                     input.front().afterOutput <= totalOutput_;
   status.Carrier = carrier;
   return status;
 }

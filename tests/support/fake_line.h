@@ -17,6 +17,9 @@ class FakeLine : public platform::FossilDriver {
   // The caller types `bytes`; they arrive `afterMs` from now on the
   // current clock.
   void Type(const std::string& bytes, std::int64_t afterMs = 0);
+  // The caller types `bytes` once the door has sent `outputBytes` bytes in
+  // all (to stop a screen while it streams).
+  void TypeAfterOutput(const std::string& bytes, size_t outputBytes);
   void DropCarrier() { carrier = false; }
 
   // Everything the door has sent and not purged, pushed or still queued.
@@ -49,7 +52,9 @@ class FakeLine : public platform::FossilDriver {
   struct Arrival {
     std::int64_t atMs;
     unsigned char byte;
+    size_t afterOutput = 0;
   };
+  size_t totalOutput_ = 0;
   std::deque<Arrival> input;
 };
 
