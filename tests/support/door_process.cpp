@@ -119,9 +119,22 @@ void DoorProcess::ReadSome(int timeoutMs) {
   }
 }
 
+std::string DoorProcess::VisibleText() const {
+  std::string text;
+  for (std::size_t i = 0; i < output_.size(); ++i) {
+    if (output_[i] == '\x1b' && i + 1 < output_.size() && output_[i + 1] == '[') {
+      i += 2;
+      while (i < output_.size() && !(output_[i] >= '@' && output_[i] <= '~')) ++i;
+      continue;
+    }
+    text += output_[i];
+  }
+  return text;
+}
+
 bool DoorProcess::WaitFor(const std::string& text, int timeoutMs) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (output_.find(text) == std::string::npos) {
+  while (VisibleText().find(text) == std::string::npos) {
     if (MsLeft(deadline) == 0) return false;
     ReadSome(MsLeft(deadline) < 50 ? MsLeft(deadline) : 50);
   }

@@ -27,7 +27,8 @@ class DoorProcess {
   DoorProcess& operator=(const DoorProcess&) = delete;
 
   void Send(const std::string& bytes);
-  // Reads until `text` has arrived or timeoutMs passed; true when it arrived.
+  // Reads until `text` has arrived (in the visible text) or timeoutMs
+  // passed; true when it arrived.
   bool WaitFor(const std::string& text, int timeoutMs = 5000);
   // Waits for the door to end (reading everything it sends meanwhile);
   // returns the exit code, or -1 after timeoutMs (the door is then killed).
@@ -36,6 +37,9 @@ class DoorProcess {
   void HangUp();
 
   const std::string& Output() const { return output_; }  // everything received
+  // What was received less its escape sequences (colour changes split
+  // tinted text), so a message can be found as the caller reads it.
+  std::string VisibleText() const;
   std::string ErrorText() const;                          // its standard error
 
  private:
