@@ -72,12 +72,13 @@ void DoorInit(const std::vector<std::string>& args) {
   s.ComPort = 0;
   term::TheOutput().PortOpen = false;
 
-  platform::AddExitProc(TerminalExit);
   serial::PortTable table = serial::PortTableGet();
-
   ReadSwitches(args);
   SetNoticeToStderr(s.LocalSession);
   StartLocalScreen();
+  // Installed after the sysop's screen starts, so it runs before that
+  // screen stops and a fault report in a local session stays visible.
+  platform::AddExitProc(TerminalExit);
   ReadConfigFile();
   ArmFaultSignals();
   for (int i = 0; i < 4; ++i) {

@@ -80,6 +80,7 @@ void ResetDoorState() {
   ResetConfig();
   ResetSession();
   ResetExit();
+  TheInUse() = InUseState{};
   ReleaseProtocols();
   store::ResetStore();
   TheVisit() = VisitState{};
@@ -107,6 +108,7 @@ void DoorMain(const std::vector<std::string>& args) {
   DoorInit(std::vector<std::string>(args.begin() + 1, args.end()));
   term::TheOutput().LocalAnsi = true;
   CheckInUse();
+  ArmFaultSignals();
   LogEntry();
   EnsureDataDirectory();
   RequireAnsi();

@@ -46,10 +46,12 @@ void ResetExit() { exitState = ExitState{}; }
 
 void ExitDoor(bool Forced) {
   // An ending that arrives while the door is already leaving (the carrier
-  // drops during the good-bye screen) must not log or record the visit twice.
-  if (!exitState.Exiting) {
+  // drops during the good-bye screen) must not log or record the visit
+  // twice; a caller turned away by the in-use check (who hangs up during
+  // its notice) never started a session, so nothing is recorded.
+  if (!exitState.Exiting && TheInUse().Held) {
     exitState.Exiting = true;
-    DeleteFile(InUseFlagPath());
+    ReleaseInUseFlag();
     WriteLog(TheSession().UserName + " exited Veldrix.");
     WriteLog("");
     // The lock-out test runs before the visit record is looked up; with no

@@ -17,6 +17,8 @@ namespace {
 constexpr int kFlagBytes = 6;
 constexpr int kDayMinutes = 1440;
 
+InUseState inUse;
+
 int NowMinute() {
   platform::DateTime now = platform::Now();
   return now.hour * 60 + now.minute;
@@ -49,6 +51,14 @@ void WriteFlag(const InUseExpiry& expiry) {
 }  // namespace
 
 std::string InUseFlagPath() { return platform::HomeDir() + "INUSE.FLG"; }
+
+InUseState& TheInUse() { return inUse; }
+
+void ReleaseInUseFlag() {
+  if (!inUse.Held) return;
+  platform::FileDelete(InUseFlagPath());
+  inUse.Held = false;
+}
 
 InUseExpiry ExpiryAfter(std::int32_t today, int nowMinute, int minutesLeft) {
   // A negative time left would wrap the stored minute to a value near
@@ -92,6 +102,7 @@ void CheckInUse() {
       FlagHoldsDoor(DecodeInUseFlag(bytes.substr(0, kFlagBytes)), today, nowMinute))
     RefuseCaller();
   WriteFlag(mine);
+  inUse.Held = true;
 }
 
 }  // namespace session

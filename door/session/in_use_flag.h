@@ -31,4 +31,14 @@ std::string EncodeInUseFlag(const InUseExpiry& expiry);
 // key and ends the program with exit code 0, leaving the flag untouched.
 void CheckInUse();
 
+struct InUseState {
+  bool Held = false;  // this session wrote INUSE.FLG and may remove it
+};
+
+InUseState& TheInUse();
+
+// Removes INUSE.FLG when this session holds it. A caller turned away by
+// another node's flag (who may hang up during the notice) never removes it.
+void ReleaseInUseFlag();
+
 }  // namespace session

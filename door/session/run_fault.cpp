@@ -103,7 +103,7 @@ void ReportRunFault() {
   std::string address = FaultAddress();
   // Cleared first: a fault while reporting must not report itself again.
   platform::ClearFault();
-  platform::FileDelete(platform::DirectoryOf(platform::ProgramArgs()[0]) + "INUSE.FLG");
+  ReleaseInUseFlag();
   SendFaultText("\x1b[0m\x1b[2JRuntime Error (" + std::to_string(code) + "): ", false);
   WriteLog("Runtime error #" + std::to_string(code) + " at " + address);
   WriteLog("");
@@ -118,7 +118,7 @@ void InstallFaultHandler() {
 
 void ArmFaultSignals() {
   platform::FaultSignalSetup setup;
-  setup.InUseFlagPath = platform::ResolvePath(InUseFlagPath());
+  setup.InUseFlagPath = TheInUse().Held ? platform::ResolvePath(InUseFlagPath()) : "";
   setup.LogPath = TheConfig().LogDisabled ? "" : platform::ResolvePath(platform::HomeDir() + "VELDRIX.LOG");
   platform::InstallFaultSignals(setup);
 }

@@ -21,7 +21,8 @@ void ReportRunFault();
 // a crash signal (see platform/fault_signals.h).
 void InstallFaultHandler();
 // Points the crash-signal report at this session's files; again once the
-// configuration is known (a disabled log gets no line).
+// configuration is known (a disabled log gets no line) and once the session
+// holds the in-use flag.
 void ArmFaultSignals();
 
 }  // namespace session

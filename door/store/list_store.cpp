@@ -72,6 +72,7 @@ void LoadList() {
 
 void ReadComment(int i) {
   BbsList& list = state.List;
+  if (i < 1 || i > list.Count) return;
   BbsRecord& entry = *list.Entries[i];
   int blocks = DatBlocks("ReadComment");
   if (entry.CommentNo >= 1 && entry.CommentNo <= blocks) {
@@ -84,6 +85,7 @@ void ReadComment(int i) {
 
 void SaveEntry(int i) {
   BbsList& list = state.List;
+  if (i < 1 || i > list.Count) return;
   BbsRecord& entry = *list.Entries[i];
   int blocks = DatBlocks("SaveEntry");
   // A number beyond the file points at no block: the comment is appended

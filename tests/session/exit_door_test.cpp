@@ -4,6 +4,7 @@
 
 #include "door/session/config.h"
 #include "door/session/door_session.h"
+#include "door/session/in_use_flag.h"
 #include "door/session/visit_file.h"
 #include "door/store/day_number.h"
 #include "door/store/list_files.h"
@@ -26,6 +27,7 @@ class ExitDoorTest : public ::testing::Test {
     session::TheConfig().BbsName = "Harbour Lights";
     term::TheOutput().LocalAnsi = true;
     home.Write("INUSE.FLG", std::string(6, '\x01'));
+    session::TheInUse().Held = true;
     session::LoadVisit();
     std::vector<store::BbsRecord> records(2);
     records[0].Name = "Zeta";
@@ -87,6 +89,15 @@ TEST_F(ExitDoorTest, AnEndingDuringTheExitDoesNotRecordTwice) {
   EXPECT_EQ(Exit(true), 0);
   std::string log = home.Read("VELDRIX.LOG");
   EXPECT_EQ(log.find("exited Veldrix."), log.rfind("exited Veldrix."));
+}
+
+TEST_F(ExitDoorTest, ACallerTurnedAwayByAnotherNodeRecordsNothing) {
+  // The flag is the other node's: the carrier drops during the in-use notice.
+  session::TheInUse().Held = false;
+  EXPECT_EQ(Exit(true), 0);
+  EXPECT_TRUE(home.Exists("INUSE.FLG"));
+  EXPECT_FALSE(home.Exists("VELDRIX.LOG"));
+  EXPECT_EQ(home.Size("VELDRIX.USR"), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "door/session/config_record.h"
 #include "door/session/door_main.h"
 #include "door/session/door_session.h"
+#include "door/session/in_use_flag.h"
 #include "door/term/output.h"
 #include "platform/console.h"
 #include "platform/environment.h"
@@ -34,6 +35,7 @@ class RunFaultTest : public ::testing::Test {
 
 TEST_F(RunFaultTest, APendingFaultIsReportedOnceAndCleared) {
   home.Write("INUSE.FLG", "flag!!");
+  session::TheInUse().Held = true;
   try {
     platform::RunError(5, "SaveEntry");
   } catch (const platform::Termination&) {

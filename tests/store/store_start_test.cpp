@@ -4,6 +4,7 @@
 
 #include "door/session/config.h"
 #include "door/session/door_session.h"
+#include "door/session/in_use_flag.h"
 #include "door/session/visit_file.h"
 #include "platform/console.h"
 #include "platform/local_keyboard.h"
@@ -125,6 +126,7 @@ TEST_F(InitialiseStoreTest, ARegularCallerKeepsThePreviousVisit) {
 
 TEST_F(InitialiseStoreTest, ALockedOutCallerNeverReachesTheList) {
   home.Write("VELDRIX.LOK", "ann lee\r\n");
+  session::TheInUse().Held = true;  // the session passed the in-use check
   platform::LocalKeyboardPush("x");
   int code = -1;
   try {
