@@ -1,5 +1,7 @@
 #include "door/session/door_main.h"
 
+#include "door/browser/browse_list.h"
+#include "door/browser/logo_screen.h"
 #include "door/session/activity_log.h"
 #include "door/session/config.h"
 #include "door/session/door_init.h"
@@ -116,9 +118,9 @@ void DoorMain(const std::vector<std::string>& args) {
   store::TheList().NeedsSort = false;
   store::InitialiseStore();
   term::Randomize();
-  // The logo screen and the list browser come next; until this build has
-  // them the session ends here through the normal exit.
-  ExitDoor(false);
+  const DoorConfig& c = TheConfig();
+  if (!c.SkipLogo && !c.AutoAdd) browser::LogoScreen();
+  browser::BrowseList();
 }
 
 int RunDoor(const std::vector<std::string>& args) {

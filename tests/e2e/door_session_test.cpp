@@ -43,7 +43,9 @@ class DoorE2eTest : public ::testing::Test {
 
   // VELDRIX.CFG from the defaults plus these `key = value` lines.
   void Config(const std::string& lines) {
-    Write("cfg.txt", "BbsName = \"Test Board\"\nSysopLevel = 100\n" + lines);
+    // The logo is off unless a test asks for it.
+    std::string logo = lines.find("ShowLogo") == std::string::npos ? "ShowLogo = false\n" : "";
+    Write("cfg.txt", "BbsName = \"Test Board\"\nSysopLevel = 100\n" + logo + lines);
     ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build",
                                        home + "cfg.txt", home + "VELDRIX.CFG"}),
               0);
@@ -82,6 +84,13 @@ class DoorE2eTest : public ::testing::Test {
     return screen;
   }
   std::string Log() { return Read("VELDRIX.LOG"); }
+  // Leaves the main list screen through Quit and the exit question.
+  static void QuitFromList(DoorProcess& door) {
+    ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+    door.Send("Q");
+    ASSERT_TRUE(door.WaitFor("Exit To BBS:  Are You Sure?")) << door.VisibleText();
+    door.Send("Y");
+  }
   static bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
   }
@@ -90,6 +99,7 @@ class DoorE2eTest : public ::testing::Test {
 TEST_F(DoorE2eTest, AFirstSessionCreatesItsFilesAndLogsItself) {
   DoorSys("ANN LEE");
   DoorProcess door(home, {});
+  QuitFromList(door);
   EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
   testsupport::CallerScreen screen;
   Screen(door, screen);
@@ -106,6 +116,17 @@ TEST_F(DoorE2eTest, AFirstSessionCreatesItsFilesAndLogsItself) {
   EXPECT_TRUE(Has(log, "\xF9" "Ann Lee exited Veldrix.\r\n\r\n")) << log;
   EXPECT_FALSE(Has(log, "SysOp access")) << log;
   EXPECT_LT(log.find("entered"), log.find("Default BBS list"));
+}
+
+TEST_F(DoorE2eTest, TheLogoGreetsTheCallerBeforeTheList) {
+  Config("ShowLogo = true\n");
+  DoorSys("ANN LEE");
+  Write("LOGO.ANS", "Welcome to the list of boards\r\n");
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Welcome to the list of boards")) << door.VisibleText();
+  door.Send("x");
+  QuitFromList(door);
+  EXPECT_EQ(door.Wait(), 0);
 }
 
 TEST_F(DoorE2eTest, SysopAndAutoAddAreLogged) {
@@ -137,6 +158,7 @@ TEST_F(DoorE2eTest, AStaleFlagLetsTheCallerIn) {
   DoorSys("ANN LEE");
   Write("INUSE.FLG", session::EncodeInUseFlag({RealToday() - 1, 1439}));
   DoorProcess door(home, {});
+  QuitFromList(door);
   EXPECT_EQ(door.Wait(), 0);
   EXPECT_TRUE(Has(Log(), "Ann Lee entered Veldrix.")) << Log();
   EXPECT_FALSE(Exists("INUSE.FLG"));
@@ -211,6 +233,7 @@ TEST_F(DoorE2eTest, StaleEntriesArePurgedAtStartUp) {
   }
   Index(records);
   DoorProcess door(home, {});
+  QuitFromList(door);
   EXPECT_EQ(door.Wait(), 0);
   EXPECT_TRUE(Has(door.VisibleText(), "Deleting BBS \"Old Board\"..."));
   EXPECT_TRUE(Has(door.VisibleText(), "Deleting BBS \"Older Board\"..."));
