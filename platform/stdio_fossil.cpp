@@ -27,9 +27,11 @@ volatile sig_atomic_t gHangupSignal = 0;
 
 void OnHangup(int) { gHangupSignal = 1; }
 
+// Coarse: it only spaces out the looks at the line, and costs next to
+// nothing to read.
 std::int64_t MonotonicUs() {
   struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
   return static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 

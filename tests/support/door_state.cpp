@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "door/serial/port_layer.h"
@@ -37,11 +38,10 @@ int ExitCodeOf(const std::function<void()>& fn) {
 }
 
 void TermTest::SetUp() {
-  static int counter = 0;
+  // Test programs run in parallel: every home gets a name of its own.
+  std::random_device random;
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("veldrix-term-" + std::to_string(::testing::UnitTest::GetInstance()
-                                                                    ->random_seed()) +
-                               "-" + std::to_string(++counter));
+                              ("veldrix-term-" + std::to_string(random()) + "-" + std::to_string(random()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   home = dir.string() + "/";
