@@ -154,6 +154,30 @@ TEST_F(DoorE2eTest, AHeldDoorTurnsTheCallerAwayAndKeepsTheFlag) {
             "Someone Is Currently Using This Door On Another Node.  Please Try Again Later.");
 }
 
+TEST_F(DoorE2eTest, HangingUpDuringTheInUseNoticeLeavesTheOtherNodesFlag) {
+  DoorSys("ANN LEE");
+  std::string held = session::EncodeInUseFlag({RealToday() + 1, 0});
+  Write("INUSE.FLG", held);
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Please Try Again Later.")) << door.VisibleText();
+  door.HangUp();
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_EQ(Read("INUSE.FLG"), held);
+  EXPECT_FALSE(Has(Log(), "exited Veldrix.")) << Log();
+  EXPECT_FALSE(Exists("VELDRIX.USR"));
+}
+
+TEST_F(DoorE2eTest, HangingUpOnTheListEndsTheSessionForced) {
+  DoorSys("ANN LEE");
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  door.HangUp();
+  EXPECT_EQ(door.Wait(3000), 0);
+  EXPECT_TRUE(Has(Log(), "Ann Lee exited Veldrix.")) << Log();
+  EXPECT_FALSE(Exists("INUSE.FLG"));
+  EXPECT_EQ(std::filesystem::file_size(home + "VELDRIX.USR"), 47u);
+}
+
 TEST_F(DoorE2eTest, AStaleFlagLetsTheCallerIn) {
   DoorSys("ANN LEE");
   Write("INUSE.FLG", session::EncodeInUseFlag({RealToday() - 1, 1439}));
