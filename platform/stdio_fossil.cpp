@@ -134,7 +134,8 @@ class StdioFossil : public FossilDriver {
 
   void FlushOutput() override {
     Push();
-    if (isatty(out_) == 1) tcdrain(out_);
+    // Nothing drains towards a caller who has hung up.
+    if (!hungUp_ && isatty(out_) == 1) tcdrain(out_);
   }
 
   void PurgeOutput() override {

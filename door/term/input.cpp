@@ -247,6 +247,7 @@ void TimeLimitExit() {
   ClearEol();
   SendText("***  Time limit exceeded!  ***");
   session::WriteLog("Time limit exceeded.");
+  serial::PortPush();  // the caller reads the notice during the pause
   Delay(50);
   session::ExitDoor(true);
 }

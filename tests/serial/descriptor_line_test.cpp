@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <termios.h>
@@ -150,6 +151,22 @@ TEST(PtyLineTest, RawWhileClaimedAndRestoredAfter) {
   EXPECT_TRUE(after.c_lflag & ICANON);
   close(slave);
   close(master);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HangupSignalTest, SighupDropsTheCarrierWithoutEndingTheProgram) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  auto line = platform::NewDescriptorFossil(fds[0], fds[0]);
+  ASSERT_EQ(line->Initialise(), platform::kFossilSignature);
+  EXPECT_TRUE(line->Status().Carrier);
+  raise(SIGHUP);
+  EXPECT_FALSE(line->Status().Carrier);
+  close(fds[0]);
+  close(fds[1]);
 }
 
 }  // namespace
