@@ -87,8 +87,8 @@ void DoorInit(const std::vector<std::string>& args) {
   }
 
   LocalScreenRows1To24();
-  platform::ConsoleTextColor(7);
-  platform::ConsoleTextBackground(0);
+  term::SetLocalFore(7);
+  term::SetLocalBack(0);
   term::StartInputClock();
 
   ReadDropFile();
