@@ -22,7 +22,8 @@ namespace browsertest {
 
 // Colours chosen apart from each other, so a test can tell the roles.
 constexpr int kBracket = 1, kBarText = 7, kHighlight = 14, kHighlightBack = 4, kDim = 8,
-              kFieldBack = 1, kMatch = 13, kUpper = 15, kLower = 7, kDigit = 11, kOther = 3;
+              kFieldBack = 1, kMatch = 13, kUpper = 15, kLower = 7, kDigit = 11, kOther = 3,
+              kPunct = 9;
 
 // Key codes as the caller's terminal sends them without escape sequences.
 const std::string kUp = "\x05", kDown = "\x18", kRight = "\x04", kLeft = "\x13", kHome = "\x0c",
@@ -52,6 +53,7 @@ class BrowserTest : public testsupport::TermTest {
     c.ColourLower = kLower;
     c.ColourDigit = kDigit;
     c.ColourOther = kOther;
+    c.ColourPunct = kPunct;
     c.ListTemplate = "%N %P %L";
     c.AddLevel = 10;
     c.SysopLevel = 100;
@@ -86,12 +88,17 @@ class BrowserTest : public testsupport::TermTest {
   void WriteFile(const std::string& name, const std::string& bytes);
 
   // Runs fn with the keys typed; returns the exit code (-1 when fn came
-  // back, as the widgets do).
-  int Run(const std::string& keys, const std::function<void()>& fn) {
-    line.Type(keys);
-    session::TheConfig().InactivityTimeout = 3;
-    return testsupport::ExitCodeOf(fn);
-  }
+  // back, as the widgets do). Once every key is read the caller hangs up,
+  // which ends a session without a byte more on the caller's screen.
+  int Run(const std::string& keys, const std::function<void()>& fn);
+  // The command loop of the main screen with these keys.
+  int Browse(const std::string& keys);
+
+  // The view line whose number column carries the marker (0 for none),
+  // and whether a menu item (1..7) is highlighted / dimmed.
+  int MarkedLine();
+  bool ItemMarked(int item);
+  bool ItemDimmed(int item);
 
   // The screen row as the caller reads it, trailing blanks dropped.
   std::string RowText(int y) { return Screen().RowText(y); }
