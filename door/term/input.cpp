@@ -24,7 +24,7 @@ bool LocalSession() { return session::TheSession().LocalSession; }
 
 void CheckInactivity(int column) {
   std::uint16_t timeout = session::TheConfig().InactivityTimeout;
-  if (timeout != 0 && TickSeconds() > TheInput().LastActivity + timeout) InactivityExit(column);
+  if (timeout != 0 && SecondsSince(TheInput().LastActivity) > timeout) InactivityExit(column);
 }
 
 // Reads one key of the local keyboard: an extended key is 0 and its scan
@@ -48,7 +48,7 @@ unsigned char ReadLocalKey() {
 unsigned char WaitPass() {
   InputState& input = TheInput();
   CheckInactivity(2);
-  if (TickSeconds() > input.LastTicker + 6.0) {
+  if (SecondsSince(input.LastTicker) > 6.0) {
     if (input.TickerMode != kTickerFullScreen && input.TickerMode != kTickerChat) Ticker();
     input.LastTicker = TickSeconds();
   }
@@ -175,7 +175,7 @@ unsigned char GetKey() {
 bool KeyWaiting() {
   InputState& input = TheInput();
   CheckInactivity(3);
-  if (TickSeconds() > input.LastTicker + 6.0) {
+  if (SecondsSince(input.LastTicker) > 6.0) {
     if (input.TickerMode == kTickerOther) Ticker();
     input.LastTicker = TickSeconds();
   }
@@ -201,7 +201,7 @@ bool KeyWaiting() {
       }
     }
   }
-  if (input.TickerMode != kTickerOther && TickSeconds() > input.LastTicker + 6.0)
+  if (input.TickerMode != kTickerOther && SecondsSince(input.LastTicker) > 6.0)
     input.LastTicker = TickSeconds() - 5.0;
   return waiting;
 }

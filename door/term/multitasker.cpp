@@ -49,4 +49,9 @@ void GiveTimeSlice() {
 
 double TickSeconds() { return platform::CurrentClock().SecondsSinceMidnight(); }
 
+double SecondsSince(double tick) {
+  double seconds = TickSeconds() - tick;
+  return seconds < -1.0 ? seconds + 86400.0 : seconds;
+}
+
 }  // namespace term

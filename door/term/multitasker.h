@@ -42,5 +42,9 @@ void ShowMultitasker();
 // sleeps until input arrives or the slice is over.
 void GiveTimeSlice();
 double TickSeconds();
+// Seconds from a TickSeconds reading until now. The count starts again at
+// midnight; a reading from before midnight is taken as yesterday's, so the
+// inactivity time-out and the ticker carry on across midnight.
+double SecondsSince(double tick);
 
 }  // namespace term

@@ -5,6 +5,7 @@
 #include "door/session/config.h"
 #include "door/session/door_session.h"
 #include "door/term/input.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/local_keyboard.h"
 #include "tests/support/door_state.h"
@@ -200,6 +201,25 @@ TEST_F(TermTest, KeyWaitingHandsOtherExtendedKeysToTheSysop) {
   EXPECT_FALSE(KeyWaiting());
   EXPECT_EQ(TheInput().TimeAdjust, 5);
   EXPECT_FALSE(platform::LocalKeyPressed());  // the rest was thrown away
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TermTest, TheTimersCarryOnAcrossMidnight) {
+  clock.Set(1996, 6, 1, 23, 59, 50);
+  StartInputClock();
+  session::TheSession().MinutesLeft = 60;
+  TheInput().TickerMode = kTickerOther;
+  line.Type("k", 15 * 1000);  // 00:00:05
+  EXPECT_EQ(GetKey(), 'k');
+  EXPECT_NE(Screen().RowText(24), "");  // the ticker ran after midnight
+  session::TheConfig().InactivityTimeout = 10;
+  EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
+  EXPECT_NE(LogText().find("User ejected from Veldrix due to inactivity."), std::string::npos);
+  EXPECT_EQ(platform::Now().hour, 0);
+  EXPECT_EQ(platform::Now().second, 15);
 }
 
 }  // namespace
