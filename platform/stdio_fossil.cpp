@@ -68,11 +68,9 @@ class StdioFossil : public FossilDriver {
 
   std::uint16_t Initialise() override {
     if (fcntl(in_, F_GETFL) < 0 || fcntl(out_, F_GETFL) < 0) return 0;
-    InstallSignals();
+    Probe();
     hungUp_ = false;
     gHangupSignal = 0;
-    isTty_ = isatty(in_) == 1;
-    isSerial_ = isTty_ && !IsPseudoTerminal(in_);
     if (isTty_ && !saved_) {
       if (tcgetattr(in_, &savedTermios_) == 0) saved_ = true;
       struct termios raw = savedTermios_;
@@ -108,6 +106,7 @@ class StdioFossil : public FossilDriver {
   }
 
   void Send(unsigned char byte) override {
+    Probe();
     if (hungUp_) return;
     output_.push_back(static_cast<char>(byte));
     if (output_.size() >= kOutputChunk) Push();
@@ -144,6 +143,7 @@ class StdioFossil : public FossilDriver {
   }
 
   void PurgeInput() override {
+    Probe();
     input_.clear();
     readPos_ = 0;
     if (isTty_) tcflush(in_, TCIFLUSH);
@@ -175,7 +175,13 @@ class StdioFossil : public FossilDriver {
   // line itself is looked at no more than once a millisecond.
   static constexpr std::int64_t kPollIntervalUs = 1000;
 
-  void InstallSignals() {
+  // What kind of line this is, and the signals a hang-up brings, found out
+  // on first use: with FossilNoInit the line is never initialised.
+  void Probe() {
+    if (probed_) return;
+    probed_ = true;
+    isTty_ = isatty(in_) == 1;
+    isSerial_ = isTty_ && !IsPseudoTerminal(in_);
     struct sigaction action;
     memset(&action, 0, sizeof action);
     action.sa_handler = OnHangup;
@@ -185,6 +191,7 @@ class StdioFossil : public FossilDriver {
   }
 
   void Refresh(bool force) {
+    Probe();
     if (gHangupSignal) hungUp_ = true;
     if (hungUp_ || readPos_ < input_.size()) return;
     std::int64_t now = MonotonicUs();
@@ -212,7 +219,7 @@ class StdioFossil : public FossilDriver {
   }
 
   int in_ = 0, out_ = 1;
-  bool isTty_ = false, isSerial_ = false, saved_ = false, hungUp_ = false;
+  bool probed_ = false, isTty_ = false, isSerial_ = false, saved_ = false, hungUp_ = false;
   struct termios savedTermios_ {};
   std::string output_, input_;
   size_t readPos_ = 0;

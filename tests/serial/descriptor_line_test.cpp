@@ -157,6 +157,19 @@ TEST(PtyLineTest, RawWhileClaimedAndRestoredAfter) {
 
 namespace {
 
+TEST(HangupSignalTest, ALineLeftAsTheHostSetItUpStillSeesTheHangup) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  auto line = platform::NewDescriptorFossil(fds[0], fds[0]);
+  line->PurgeOutput();  // what the FossilNoInit start-up does instead of 04h
+  line->PurgeInput();
+  EXPECT_TRUE(line->Status().Carrier);
+  raise(SIGHUP);
+  EXPECT_FALSE(line->Status().Carrier);
+  close(fds[0]);
+  close(fds[1]);
+}
+
 TEST(HangupSignalTest, SighupDropsTheCarrierWithoutEndingTheProgram) {
   int fds[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
