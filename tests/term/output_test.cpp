@@ -5,6 +5,7 @@
 #include "door/session/config.h"
 #include "door/session/door_session.h"
 #include "door/store/list_store.h"
+#include "door/term/input.h"
 #include "door/term/output.h"
 #include "door/term/random.h"
 #include "platform/console.h"
@@ -267,6 +268,37 @@ TEST_F(TermTest, ReadRemoteKeyTakesOneWaitingByte) {
   EXPECT_TRUE(ReadRemoteKey(c));
   EXPECT_EQ(c, 'y');
   EXPECT_FALSE(ReadRemoteKey(c));
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::TermTest;
+using namespace term;
+
+TEST_F(TermTest, RawColourSequencesMoveTheBeliefWhenInterpretedLocally) {
+  TheOutput().LocalAnsi = true;
+  SendText("\x1b[1;31mRed");
+  EXPECT_EQ(TheOutput().CurrentFore, 12);
+  EXPECT_EQ(TheOutput().LocalFore, 12);
+  EXPECT_EQ(platform::ConsoleCellAt(1, 1).attr, 0x0C);
+  ClearSent();
+  SetFore(12);  // already shown: nothing to send
+  EXPECT_EQ(Sent(), "");
+  SetFore(4);
+  EXPECT_EQ(Sent(), "\x1b[0;31m");
+}
+
+TEST_F(TermTest, OutputLeavesWhenTheDoorWaitsForAKey) {
+  ShowHeader();
+  SendTinted("Press a key");
+  EXPECT_EQ(line.sent, "");  // buffered while the screen is drawn
+  line.Type("k", 100);
+  GetKey();
+  EXPECT_EQ(line.queued, "");
+  EXPECT_NE(line.sent.find("key"), std::string::npos);
+  EXPECT_EQ(line.pushes, 1);  // the whole screen in one piece
 }
 
 }  // namespace
