@@ -101,6 +101,10 @@ TEST_F(DoorE2eTest, AFirstSessionCreatesItsFilesAndLogsItself) {
   DoorProcess door(home, {});
   QuitFromList(door);
   EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
+  std::string seen = door.VisibleText();
+  EXPECT_TRUE(Has(seen, "Veldrix.Idx Not Found.  Creating New Data Files...")) << seen;
+  for (const char* board : {"Veldrix Support BBS", "Harbour Lights", "The Night Signal"})
+    EXPECT_TRUE(Has(seen, board)) << board;
   testsupport::CallerScreen screen;
   Screen(door, screen);
   EXPECT_EQ(screen.RowText(22), " Returning To Test Board...") << door.Output();
