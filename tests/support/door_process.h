@@ -10,7 +10,8 @@
 
 namespace testsupport {
 
-// $VELDRIX_BIN/<program> (the build's program folder).
+// $VELDRIX_BIN/<program> (the build's program folder; without the variable,
+// the folder of the running test program).
 std::string ProgramPath(const std::string& program);
 
 // Runs a program to its end with the given arguments; returns its exit code.
