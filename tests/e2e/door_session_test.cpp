@@ -213,6 +213,19 @@ TEST_F(DoorE2eTest, ALockedOutCallerSeesTheNoticeWhateverTheCase) {
   EXPECT_FALSE(Exists("INUSE.FLG"));
 }
 
+TEST_F(DoorE2eTest, ADataDirectoryThatCannotBeMadeHaltsTheDoor) {
+  DoorSys("ANN LEE");
+  Write("DATA", "a file where the directory should be");
+  DoorProcess door(home, {});
+  EXPECT_EQ(door.Wait(), 0);
+  std::string log = Log();
+  EXPECT_TRUE(Has(log, "Error creating data directory - Program halted.")) << log;
+  EXPECT_TRUE(Has(log, "Ann Lee exited Veldrix.")) << log;
+  EXPECT_FALSE(Has(door.VisibleText(), "Returning To"));
+  EXPECT_FALSE(Exists("VELDRIX.IDX"));
+  EXPECT_FALSE(Exists("INUSE.FLG"));
+}
+
 TEST_F(DoorE2eTest, ACallerWithoutAnsiIsTurnedAway) {
   Write("DORINFO1.DEF",
         "BOARD\r\nSYSOP\r\nPERSON\r\nCOM1\r\n9600 BAUD,N,8,1\r\n0\r\nPLAIN\r\nCALLER\r\nCITY\r\n0\r\n20\r\n60\r\n");
