@@ -15,15 +15,9 @@ namespace {
 
 StoreState state;
 
-void CreateEmpty(const std::string& path, const char* where) {
-  platform::DosFile file;
-  CheckStore(platform::FileCreate(file, path), where);
-  CheckStore(platform::FileClose(file), where);
-}
-
 // The number of comment blocks, creating VELDRIX.DAT empty when missing.
 int DatBlocks(const char* where) {
-  if (!platform::FileExists(DatPath())) CreateEmpty(DatPath(), where);
+  if (!platform::FileExists(DatPath())) CreateEmptyFile(DatPath(), where);
   int blocks = 0;
   CheckStore(DatBlockCount(DatPath(), blocks), where);
   return blocks;
@@ -34,14 +28,7 @@ int DatBlocks(const char* where) {
 StoreState& TheStore() { return state; }
 BbsList& TheList() { return state.List; }
 
-void ResetStore() {
-  ClearList(state.List);
-  state.List.Comment = CommentBlock{};
-  state.List.NeedsSort = false;
-  StoreState fresh;
-  fresh.List = std::move(state.List);
-  state = std::move(fresh);
-}
+void ResetStore() { state = StoreState{}; }
 
 std::string IdxPath() { return platform::HomeDir() + kIdxName; }
 std::string DatPath() { return platform::HomeDir() + kDatName; }
@@ -50,12 +37,18 @@ void CheckStore(int rc, const char* where) {
   if (rc != 0) platform::RunError(rc, where);
 }
 
+void CreateEmptyFile(const std::string& path, const char* where) {
+  platform::DosFile file;
+  CheckStore(platform::FileCreate(file, path), where);
+  CheckStore(platform::FileClose(file), where);
+}
+
 void LoadList() {
   BbsList& list = state.List;
   if (!platform::FileExists(IdxPath())) {
     StoreMessage("\r\nVeldrix.Idx Not Found.  Creating New Data Files...\r\n");
-    CreateEmpty(IdxPath(), "LoadList");
-    CreateEmpty(DatPath(), "LoadList");
+    CreateEmptyFile(IdxPath(), "LoadList");
+    CreateEmptyFile(DatPath(), "LoadList");
   }
   std::vector<BbsRecord> records;
   CheckStore(ReadIdxRecords(IdxPath(), kMaxEntries, records), "LoadList");

@@ -37,6 +37,8 @@ std::string DatPath();  // HomeDir + "VELDRIX.DAT"
 
 // A non-zero file result ends the door as a run-time fault.
 void CheckStore(int rc, const char* where);
+// Creates (or empties) a file; a failure is a run-time fault.
+void CreateEmptyFile(const std::string& path, const char* where);
 
 // Reads up to 500 records of VELDRIX.IDX into the list (a missing file
 // creates both list files empty; an empty list gets the default entries).

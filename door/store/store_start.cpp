@@ -26,9 +26,7 @@ std::vector<std::string> HomeTextLines(const char* name, const char* where) {
   std::string path = platform::HomeDir() + name;
   std::vector<std::string> lines;
   if (!platform::FileExists(path)) {
-    platform::DosFile file;
-    CheckStore(platform::FileCreate(file, path), where);
-    CheckStore(platform::FileClose(file), where);
+    CreateEmptyFile(path, where);
     return lines;
   }
   CheckStore(platform::ReadTextLines(path, lines), where);
