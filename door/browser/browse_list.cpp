@@ -60,6 +60,7 @@ void LeaveSearch() {
   UnmarkItem();
   b.MenuItem = kItemView;
   store::StoreTitleLine();
+  term::ClearEol();  // the search-mode line reaches further than the title
   // The full list may be longer than the search view was: the marker stays
   // on its line, and Next and Prev follow the list now shown.
   DrawRows();

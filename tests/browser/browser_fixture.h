@@ -12,6 +12,7 @@
 #include "door/browser/list_screen.h"
 #include "door/session/config.h"
 #include "door/session/door_session.h"
+#include "door/session/in_use_flag.h"
 #include "door/store/bbs_record.h"
 #include "door/store/day_number.h"
 #include "door/store/list_store.h"
@@ -41,6 +42,7 @@ class BrowserTest : public testsupport::TermTest {
     TermTest::SetUp();
     term::TheOutput().LocalAnsi = true;  // as in a session
     browser::ResetBrowser();
+    session::TheInUse().Held = true;  // the session took INUSE.FLG
     session::DoorConfig& c = session::TheConfig();
     c.ColourBracket = kBracket;
     c.ColourBarText = kBarText;
