@@ -16,6 +16,7 @@
 #include "door/term/ticker.h"
 #include "door/term/ticker_texts.h"
 #include "platform/console.h"
+#include "platform/local_keyboard.h"
 #include "tests/support/door_state.h"
 
 namespace {
@@ -243,6 +244,42 @@ TEST_F(TickerTest, TheWaitLoopRunsItEverySixSeconds) {
   line.Type("k", 7000);
   EXPECT_EQ(GetKey(), 'k');
   EXPECT_EQ(Sent(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TickerTest, PollingRunsTheTickerOnlyOnOtherScreens) {
+  TheInput().TickerMode = kTickerOther;
+  clock.Advance(7000);
+  KeyWaiting();
+  EXPECT_NE(Screen().RowText(24), "");
+}
+
+platform::VirtualClock* gShellClock = nullptr;
+
+bool LongShell(unsigned char scan, unsigned char& key) {
+  if (scan != 36) return false;
+  gShellClock->Advance(30 * 1000);  // the sysop stays in the shell for 30 s
+  key = 0;
+  return true;
+}
+
+TEST_F(TickerTest, AfterALongSysopActionTheNextMessageFollowsASecondLater) {
+  AddEntries(2, 10);
+  TheInput().TickerMode = kTickerMainList;
+  gShellClock = &clock;
+  SetSysopKeyDispatcher(LongShell);
+  platform::LocalKeyboardPush(std::string("\0$", 2));  // Alt-J
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_EQ(Sent(), "");
+  line.Type("a", 500);
+  line.Type("b", 1500);
+  EXPECT_EQ(GetKey(), 'a');
+  EXPECT_EQ(Screen().RowText(24), "");  // not at once after the shell...
+  EXPECT_EQ(GetKey(), 'b');
+  EXPECT_NE(Screen().RowText(24), "");  // ...but about a second later
 }
 
 }  // namespace
