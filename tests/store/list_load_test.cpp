@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "door/store/list_store.h"
@@ -131,6 +133,16 @@ TEST_F(StoreTest, WriteListReplacesTheIndexThroughATemporaryFile) {
   EXPECT_EQ(NamesOnDisk(), (std::vector<std::string>{"C", "B", "A"}));
   for (const auto& entry : std::filesystem::directory_iterator(home.Dir()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(StoreTest, AFailedRewriteLeavesTheOldListWhole) {
+  Load({Entry("A"), Entry("B")}, {});
+  std::string before = home.Read("VELDRIX.IDX");
+  // The temporary file cannot be made: a directory stands in its place.
+  std::filesystem::create_directory(home.Path("VELDRIX.IDX.tmp-" + std::to_string(::getpid())));
+  std::swap(store::TheList().Entries[1], store::TheList().Entries[2]);
+  EXPECT_THROW(store::WriteList(), platform::Termination);
+  EXPECT_EQ(home.Read("VELDRIX.IDX"), before);
 }
 
 TEST_F(StoreTest, AnUnreadableIndexIsARunTimeFault) {
