@@ -3,26 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "door/store/bbs_record.h"
 #include "door/store/day_number.h"
 #include "platform/clock.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/door_process.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 
 class BrowserSessionTest : public ::testing::Test {
  protected:
-  std::string home;
+  support::TempHome temp;
+  const std::string& home = temp.Dir();
+
+  void Write(const std::string& name, const std::string& bytes) { temp.Write(name, bytes); }
+  std::string Read(const std::string& name) { return temp.Read(name); }
 
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veldrix-browse-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home = pattern + "/";
     Write("cfg.txt", "BbsName = \"Test Board\"\nSysopLevel = 100\n");
     ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build",
                                        home + "cfg.txt", home + "VELDRIX.CFG"}),
@@ -54,17 +53,6 @@ class BrowserSessionTest : public ::testing::Test {
     Write("VELDRIX.IDX", index);
     Write("VELDRIX.DAT", "");
     unsetenv("DSZLOG");
-  }
-  void TearDown() override { std::filesystem::remove_all(home); }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(home + name, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(home + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
 };
 
@@ -103,7 +91,7 @@ TEST_F(BrowserSessionTest, LogoListPageHelpAndQuit) {
   std::string visits = Read("VELDRIX.USR");
   ASSERT_EQ(visits.size(), 47u);
   EXPECT_EQ(visits.substr(0, 8), std::string("\x07") + "Ann Lee");
-  EXPECT_FALSE(std::filesystem::exists(home + "INUSE.FLG"));
+  EXPECT_FALSE(temp.Exists("INUSE.FLG"));
 }
 
 }  // namespace
