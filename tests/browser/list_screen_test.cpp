@@ -6,6 +6,7 @@
 #include "door/browser/list_screen.h"
 #include "door/browser/list_template.h"
 #include "door/browser/text_helpers.h"
+#include "platform/console.h"
 #include "tests/browser/browser_fixture.h"
 
 namespace {
@@ -38,6 +39,9 @@ TEST_F(ListScreenTest, TheMainScreenAfterStartUp) {
   EXPECT_TRUE(ItemDimmed(5)) << "Prev on the first page";
   EXPECT_FALSE(ItemDimmed(4));
   EXPECT_FALSE(ItemDimmed(3));
+  for (int row : {1, 3, 5, 20, 22}) {
+    EXPECT_EQ(platform::ConsoleRowText(row), Screen().Row(row)) << "the sysop sees row " << row;
+  }
 }
 
 TEST_F(ListScreenTest, MarkerAndMenuColours) {
