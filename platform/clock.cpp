@@ -40,9 +40,17 @@ double Clock::SecondsSinceMidnight() {
 
 DateTime RealClock::Now() {
   struct timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  struct tm tm;
-  localtime_r(&ts.tv_sec, &tm);
+  // The door's wait loop reads the clock thousands of times a second: the
+  // coarse clock (a few milliseconds' resolution, finer than the PC's
+  // 55 ms tick) costs next to nothing, and the calendar breakdown is done
+  // once per second.
+  clock_gettime(CLOCK_REALTIME_COARSE, &ts);
+  static time_t brokenDownSecond = -1;
+  static struct tm tm;
+  if (ts.tv_sec != brokenDownSecond) {
+    localtime_r(&ts.tv_sec, &tm);
+    brokenDownSecond = ts.tv_sec;
+  }
   DateTime t;
   t.year = tm.tm_year + 1900;
   t.month = tm.tm_mon + 1;

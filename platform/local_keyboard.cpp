@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <cerrno>
 
 #include "platform/clock.h"
@@ -19,12 +21,25 @@ struct LocalKeyboard {
   int fd = -1;
   KeyDecoder decoder;
   std::int64_t lastByteMs = 0;
+  std::int64_t lastLookUs = 0;
 };
 
 LocalKeyboard keyboard;
 
+// The wait loop asks for keys thousands of times a second; the terminal
+// itself is looked at no more than once a millisecond (on the coarse
+// clock, which costs next to nothing to read).
+bool TimeToLook() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  std::int64_t nowUs = static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+  if (nowUs - keyboard.lastLookUs < 1000) return false;
+  keyboard.lastLookUs = nowUs;
+  return true;
+}
+
 void Pump() {
-  if (keyboard.fd >= 0) {
+  if (keyboard.fd >= 0 && TimeToLook()) {
     for (;;) {
       struct pollfd p = {keyboard.fd, POLLIN, 0};
       if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
@@ -62,6 +77,12 @@ unsigned char LocalReadKey() {
   unsigned char key = keyboard.decoder.keys.front();
   keyboard.decoder.keys.pop_front();
   return key;
+}
+
+int LocalPeekKey(int index) {
+  if (index < 0 || !LocalKeyPressed()) return -1;
+  if (static_cast<std::size_t>(index) >= keyboard.decoder.keys.size()) return -1;
+  return keyboard.decoder.keys[static_cast<std::size_t>(index)];
 }
 
 void LocalKeyboardPush(const std::string& dosKeys) {

@@ -20,6 +20,9 @@ void LocalKeyboardReset();
 bool LocalKeyPressed();
 // The next key byte; 0 when none is waiting (callers ask LocalKeyPressed first).
 unsigned char LocalReadKey();
+// The key byte `index` places ahead (0 = the next one) without taking it;
+// -1 when fewer keys are waiting.
+int LocalPeekKey(int index);
 
 // DOS key bytes, as if typed (0 + scan code for extended keys).
 void LocalKeyboardPush(const std::string& dosKeys);

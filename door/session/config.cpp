@@ -1,10 +1,10 @@
 #include "door/session/config.h"
 
 #include <cctype>
-#include <cstdlib>
 
 #include "door/session/door_session.h"
 #include "door/session/local_notice.h"
+#include "door/session/number_text.h"
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
@@ -18,17 +18,6 @@ namespace {
 DoorConfig doorConfig;
 ProtocolTable protocols;
 bool remote = true;  // cleared by /L
-
-// Decimal text as a number, leading blanks skipped, 0 when invalid.
-long DecimalValue(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  std::string digits = text.substr(i);
-  if (digits.empty()) return 0;
-  char* end = nullptr;
-  long value = std::strtol(digits.c_str(), &end, 10);
-  return *end ? 0 : value;
-}
 
 std::string UpperCased(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

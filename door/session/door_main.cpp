@@ -1,42 +1,127 @@
 #include "door/session/door_main.h"
 
+#include "door/browser/browse_list.h"
+#include "door/browser/logo_screen.h"
+#include "door/session/activity_log.h"
 #include "door/session/config.h"
+#include "door/session/door_init.h"
 #include "door/session/door_session.h"
-#include "door/session/local_notice.h"
+#include "door/session/exit_door.h"
+#include "door/session/in_use_flag.h"
+#include "door/session/run_fault.h"
+#include "door/session/visit_file.h"
+#include "door/serial/port_layer.h"
+#include "door/store/list_store.h"
+#include "door/store/store_start.h"
+#include "door/term/input.h"
+#include "door/term/local_screen.h"
+#include "door/term/multitasker.h"
+#include "door/term/output.h"
+#include "door/term/prompts.h"
+#include "door/term/random.h"
+#include "door/term/ticker.h"
 #include "platform/console.h"
-#include "platform/console_presenter.h"
+#include "platform/dos_file.h"
 #include "platform/environment.h"
+#include "platform/fault_signals.h"
+#include "platform/local_keyboard.h"
+#include "platform/speaker.h"
 #include "platform/termination.h"
 
 namespace session {
 
 namespace {
 
-// The sysop's terminal shows the console only in a local session, where
-// standard input/output is that terminal; in a remote session it is the
-// caller's line.
-void StartLocalScreen() {
+void LogEntry() {
   const DoorSession& s = TheSession();
-  if (!s.LocalSession || TheConfig().LocalScreenOff) return;
-  if (platform::PresenterStart(0, 1)) platform::AddExitProc(platform::PresenterStop);
+  std::string suffix = s.LocalSession ? "  [Local]" : "  [" + std::to_string(s.Baud) + " baud]";
+  if (TheConfig().AutoAdd) suffix += "  [AutoAdd]";
+  WriteLog(s.UserName + " entered Veldrix." + suffix);
+  if (s.SecurityLevel >= TheConfig().SysopLevel) WriteLog("User has SysOp access.");
 }
 
-void DoorMain(const std::vector<std::string>& args) {
-  std::vector<std::string> switches(args.begin() + 1, args.end());
-  ReadSwitches(switches);
-  SetNoticeToStderr(TheSession().LocalSession);
-  StartLocalScreen();
-  ReadConfigFile();
-  // The list store and the caller's screens come next; until they exist
-  // the session ends here, and says so.
-  const DoorConfig& c = TheConfig();
-  LocalNotice("VELDRIX.CFG read: sysop " + c.SysopName.str() + ", board " + c.BbsName.str() +
-              ".");
-  LocalNotice("The list browser is not part of this build yet; the session ends here.");
-  platform::Terminate(0);
+void EnsureDataDirectory() {
+  std::string data = platform::HomeDir() + "DATA";
+  if (platform::DirExists(data)) return;
+  if (platform::MakeDir(data) != 0) {
+    WriteLog("Error creating data directory - Program halted.");
+    ExitDoor(true);
+  }
+  WriteLog("Directory " + data + " created.");
+}
+
+void RequireAnsi() {
+  if (TheSession().GraphicsLevel >= 3) return;
+  WriteLog("User's terminal does not support the ANSI emulation.");
+  platform::ConsoleClrScr();
+  std::string notice = platform::HomeDir() + "NOANSI.ASC";
+  if (FileExists(notice)) {
+    term::ShowFile(notice, false);
+  } else {
+    term::SendLine("");
+    term::SendLine("");
+    term::SendLine(std::string(27, ' ') + "ZAV BBS Listing Door v0.04\xE1");
+    term::SendLine(std::string(22, ' ') + "A shared list of bulletin boards");
+    term::SendLine("\r\n");
+    term::SendLine("                    YEGADS!!!  Is it possible?!?!  You don't");
+    term::SendLine("                     have ANSI!  Well this door absolutely");
+    term::SendLine("                     *REQUIRES* that your terminal program");
+    term::SendLine("                     supports the ANSI emulation.  You'll");
+    term::SendLine("                         just have to find some better");
+    term::SendLine("                               terminal software.");
+    term::SendLine("\r\n");
+  }
+  term::CursorRight(36);
+  term::PausePrompt();
+  ExitDoor(true);
 }
 
 }  // namespace
+
+void ResetDoorState() {
+  ResetConfig();
+  ResetSession();
+  ResetExit();
+  TheInUse() = InUseState{};
+  ReleaseProtocols();
+  store::ResetStore();
+  TheVisit() = VisitState{};
+  serial::ResetPortLayer();
+  term::ResetOutput();
+  term::ResetInput();
+  term::ResetInterpreter();
+  term::ResetMultitasker();
+  term::ResetTicker();
+  platform::ConsoleReset();
+  platform::LocalKeyboardReset();
+  platform::SpeakerReset();
+  platform::ClearFault();
+  platform::ClearExitChain();
+  platform::RemoveFaultSignals();
+}
+
+void DoorMain(const std::vector<std::string>& args) {
+  platform::ConsoleReset();
+  serial::ResetPortLayer();
+  term::DetectMultitasker();
+  InstallFaultHandler();
+  term::TheInput().TickerMode = term::kTickerFullScreen;
+
+  DoorInit(std::vector<std::string>(args.begin() + 1, args.end()));
+  term::TheOutput().LocalAnsi = true;
+  CheckInUse();
+  ArmFaultSignals();
+  LogEntry();
+  EnsureDataDirectory();
+  RequireAnsi();
+
+  store::TheList().NeedsSort = false;
+  store::InitialiseStore();
+  term::Randomize();
+  const DoorConfig& c = TheConfig();
+  if (!c.SkipLogo && !c.AutoAdd) browser::LogoScreen();
+  browser::BrowseList();
+}
 
 int RunDoor(const std::vector<std::string>& args) {
   platform::SetProgramArgs(args);
@@ -46,7 +131,10 @@ int RunDoor(const std::vector<std::string>& args) {
   } catch (const platform::Termination& ending) {
     code = ending.exitCode;
   }
+  bool faulted = platform::CurrentFault().code != 0;
   platform::RunExitChain();
+  // The fault report clears the fault, and a reported fault ends with 0.
+  if (faulted && platform::CurrentFault().code == 0) code = 0;
   return code;
 }
 

@@ -46,6 +46,16 @@ int WriteAt(const std::string& path, std::int64_t offset, const std::uint8_t* bu
   return rc != 0 ? rc : closeRc;
 }
 
+std::string RecordsBytes(const std::vector<const BbsRecord*>& records) {
+  std::string bytes;
+  bytes.reserve(records.size() * kRecordBytes);
+  for (const BbsRecord* record : records) {
+    RecordBytes b = EncodeRecord(*record);
+    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+  return bytes;
+}
+
 int TruncateTo(const std::string& path, std::int64_t size) {
   if (!platform::FileExists(path)) return size == 0 ? 0 : platform::kFileNotFound;
   DosFile file;
@@ -77,6 +87,14 @@ int WriteIdxRecord(const std::string& idxPath, int position, const BbsRecord& re
                  bytes.size());
 }
 
+int WriteIdxRecords(const std::string& idxPath, int first,
+                    const std::vector<const BbsRecord*>& records) {
+  if (records.empty()) return 0;
+  std::string bytes = RecordsBytes(records);
+  return WriteAt(idxPath, static_cast<std::int64_t>(first - 1) * kRecordBytes,
+                 reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
 int ReadIdxRecords(const std::string& idxPath, int limit, std::vector<BbsRecord>& records) {
   records.clear();
   if (!platform::FileExists(idxPath)) return platform::kFileNotFound;
@@ -91,13 +109,7 @@ int ReadIdxRecords(const std::string& idxPath, int limit, std::vector<BbsRecord>
 }
 
 int WriteIdxFile(const std::string& idxPath, const std::vector<const BbsRecord*>& records) {
-  std::string bytes;
-  bytes.reserve(records.size() * kRecordBytes);
-  for (const BbsRecord* record : records) {
-    RecordBytes b = EncodeRecord(*record);
-    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  return platform::ReplaceFile(idxPath, bytes);
+  return platform::ReplaceFile(idxPath, RecordsBytes(records));
 }
 
 int DatBlockCount(const std::string& datPath, int& count) {

@@ -1,0 +1,246 @@
+// Runs the real veldrix program as a host would, on a socketpair line, in
+// a fresh home with a 500-entry list, and measures:
+//   veldrix-browser-bench startup RUNS   wall time from starting the door to
+//                                        its first complete main screen
+//   veldrix-browser-bench keys PRESSES   time from a key to the first byte
+//                                        of the door's answer on that screen
+// Results go to standard error as medians (with the minimum and maximum).
+// The door programs are taken from this program's own folder.
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "door/store/bbs_record.h"
+#include "door/store/day_number.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string BinDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+int Run(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A home with the door, its configuration (no logo, so the list is the
+// first screen), a caller's DOOR.SYS and 500 boards.
+std::string MakeHome() {
+  char pattern[] = "/tmp/veldrix-bench-XXXXXX";
+  std::string home = std::string(mkdtemp(pattern)) + "/";
+  std::filesystem::copy_file(BinDir() + "/veldrix", home + "veldrix");
+  WriteFile(home + "cfg.txt", "BbsName = \"Bench Board\"\nShowLogo = no\nInactivityTimeout = 0\n");
+  if (Run({BinDir() + "/veldrix-cfg", "build", home + "cfg.txt", home + "VELDRIX.CFG"}) != 0) {
+    std::fprintf(stderr, "veldrix-cfg failed\n");
+    std::exit(1);
+  }
+  std::string doorSys;
+  for (int line = 1; line <= 20; ++line) {
+    const char* value = "0";
+    if (line == 1) value = "COM1:";
+    if (line == 2) value = "38400";
+    if (line == 10) value = "BENCH CALLER";
+    if (line == 15) value = "20";
+    if (line == 19) value = "120";
+    if (line == 20) value = "GR";
+    doorSys += std::string(value) + "\r\n";
+  }
+  WriteFile(home + "DOOR.SYS", doorSys);
+  std::time_t t = std::time(nullptr);
+  std::tm now = *std::localtime(&t);
+  std::int32_t today = store::DayNumber(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+  std::string index;
+  for (int i = 1; i <= store::kMaxEntries; ++i) {
+    store::BbsRecord r;
+    r.Name = "Bench Board " + std::to_string(i);
+    r.SysOp = "Sysop " + std::to_string(i);
+    r.Phone = "555-010-" + std::to_string(1000 + i);
+    r.Location = "Town " + std::to_string(i);
+    r.MinBaud = 1;
+    r.MaxBaud = 8;
+    r.Created = r.Verified = today - (i % 40);
+    auto bytes = store::EncodeRecord(r);
+    index.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  WriteFile(home + "VELDRIX.IDX", index);
+  WriteFile(home + "VELDRIX.DAT", "");
+  return home;
+}
+
+struct Door {
+  pid_t pid = -1;
+  int fd = -1;
+  std::string output;
+
+  explicit Door(const std::string& home) {
+    int pair[2];
+    socketpair(AF_UNIX, SOCK_STREAM, 0, pair);
+    std::string program = home + "veldrix";
+    pid = fork();
+    if (pid == 0) {
+      setsid();
+      dup2(pair[1], 0);
+      dup2(pair[1], 1);
+      close(pair[0]);
+      close(pair[1]);
+      if (chdir(home.c_str()) != 0) _exit(126);
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pair[1]);
+    fd = pair[0];
+  }
+
+  // Reads what is there within timeoutMs; false when nothing came.
+  bool ReadSome(int timeoutMs) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) return false;
+    char buffer[65536];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    output.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  bool WaitFor(const std::string& raw, std::size_t from, int timeoutMs = 10000) {
+    auto start = Clock::now();
+    while (output.find(raw, from) == std::string::npos) {
+      if (MsSince(start) > timeoutMs) return false;
+      ReadSome(50);
+    }
+    return true;
+  }
+
+  void Send(const std::string& bytes) { send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+  int Quit() {
+    Send("Q");
+    WaitFor("Are You Sure?", 0, 5000);
+    Send("Y");
+    while (ReadSome(2000)) {
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fd);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+// The marked "View BBS" item is the last thing the first screen draws, and
+// the only place its text goes out in one piece (the menu bar tints it).
+const std::string kScreenDone = "View BBS";
+
+struct Stats {
+  double median, min, max;
+};
+
+Stats Summary(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 2], v.front(), v.back()};
+}
+
+int Startup(int runs) {
+  std::string home = MakeHome();
+  std::vector<double> times;
+  std::size_t bytes = 0;
+  for (int i = 0; i < runs; ++i) {
+    auto start = Clock::now();
+    Door door(home);
+    if (!door.WaitFor(kScreenDone, 0)) {
+      std::fprintf(stderr, "no main screen:\n%s\n", door.output.c_str());
+      return 1;
+    }
+    times.push_back(MsSince(start));
+    bytes = door.output.size();
+    if (door.Quit() != 0) std::fprintf(stderr, "door did not end with 0\n");
+  }
+  Stats s = Summary(times);
+  std::fprintf(stderr,
+               "startup (500 entries, to the first complete main screen): median %.2f ms "
+               "(min %.2f, max %.2f) over %d runs; %zu bytes\n",
+               s.median, s.min, s.max, runs, bytes);
+  std::filesystem::remove_all(home);
+  return 0;
+}
+
+double KeyLatency(Door& door, const std::string& key) {
+  // Let the previous answer finish first.
+  while (door.ReadSome(20)) {
+  }
+  std::size_t before = door.output.size();
+  auto start = Clock::now();
+  door.Send(key);
+  while (door.output.size() == before) {
+    if (!door.ReadSome(1000)) break;
+  }
+  return MsSince(start);
+}
+
+int Keys(int presses) {
+  std::string home = MakeHome();
+  Door door(home);
+  if (!door.WaitFor(kScreenDone, 0)) return 1;
+  struct KeyCase {
+    const char* name;
+    std::string bytes, back;
+  };
+  const KeyCase cases[] = {
+      {"Down as the single byte 24 (Ctrl-X)", "\x18", "\x05"},
+      {"Down as ESC [ B in one write", "\x1b[B", "\x1b[A"},
+      {"N (next page)", "N", "P"},
+  };
+  for (const KeyCase& c : cases) {
+    std::vector<double> times;
+    for (int i = 0; i < presses; ++i) {
+      times.push_back(KeyLatency(door, c.bytes));
+      KeyLatency(door, c.back);  // back where it was, so every press pages or moves
+    }
+    Stats s = Summary(times);
+    std::fprintf(stderr, "key %-36s median %.3f ms (min %.3f, max %.3f) over %d presses\n", c.name,
+                 s.median, s.min, s.max, presses);
+  }
+  door.Quit();
+  std::filesystem::remove_all(home);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  signal(SIGPIPE, SIG_IGN);
+  int n = argc >= 3 ? std::atoi(argv[2]) : 0;
+  if (argc >= 2 && std::strcmp(argv[1], "startup") == 0) return Startup(n > 0 ? n : 21);
+  if (argc >= 2 && std::strcmp(argv[1], "keys") == 0) return Keys(n > 0 ? n : 51);
+  std::fprintf(stderr, "usage: veldrix-browser-bench startup [RUNS] | keys [PRESSES]\n");
+  return 2;
+}

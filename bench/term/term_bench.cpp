@@ -1,0 +1,120 @@
+// A door on its standard input/output, for measuring:
+//   veldrix-term-bench idle SECONDS   waits in GetKey for SECONDS, then
+//                                     reports the CPU time it used
+//   veldrix-term-bench idle-local SECONDS   the same for a local session,
+//                                     the keyboard being standard input
+//   veldrix-term-bench screen         draws one full screen, waits for a
+//                                     key, and ends
+// Run under run.sh, which gives it a line that stays open and counts the
+// write() calls.
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "door/serial/port_layer.h"
+#include "door/session/config.h"
+#include "door/session/door_session.h"
+#include "door/term/input.h"
+#include "door/term/output.h"
+#include "platform/clock.h"
+#include "platform/local_keyboard.h"
+#include "platform/termination.h"
+
+namespace {
+
+std::int64_t gEndMs = 0;
+
+// The status-line redraw runs every 1001 passes of the wait loop: the
+// bench ends there once its time is up.
+void EndWhenTimeIsUp() {
+  if (platform::CurrentClock().MonotonicMs() >= gEndMs) platform::Terminate(0);
+}
+
+double CpuSeconds() {
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+         usage.ru_stime.tv_usec / 1e6;
+}
+
+void OpenLine() {
+  session::DoorSession& caller = session::TheSession();
+  caller.UserName = "Bench Caller";
+  caller.ComPort = 1;
+  caller.Baud = 38400;
+  caller.GraphicsLevel = 3;
+  caller.MinutesLeft = 999;
+  session::DoorConfig& config = session::TheConfig();
+  config.StatusLine = 1;
+  config.InactivityTimeout = 0;
+  config.ColourUpper = 15;
+  config.ColourLower = 7;
+  config.ColourDigit = 14;
+  config.ColourPunct = 9;
+  config.ColourOther = 3;
+  config.ColourShimmer = 1;
+  serial::UseFossil();
+  if (!term::PortAcquire()) {
+    std::fprintf(stderr, "no line\n");
+    std::exit(1);
+  }
+  term::StartInputClock();
+}
+
+int Idle(int seconds) {
+  term::SetStatusLineRedraw(EndWhenTimeIsUp);
+  double cpuBefore = CpuSeconds();
+  std::int64_t start = platform::CurrentClock().MonotonicMs();
+  gEndMs = start + seconds * 1000LL;
+  try {
+    for (;;) term::GetKey();
+  } catch (const platform::Termination&) {
+  }
+  double wall = (platform::CurrentClock().MonotonicMs() - start) / 1000.0;
+  double cpu = CpuSeconds() - cpuBefore;
+  std::fprintf(stderr, "idle: %.2f s waiting, %.4f s CPU, %.3f %% of one core\n", wall, cpu,
+               100.0 * cpu / wall);
+  return 0;
+}
+
+int Screen() {
+  term::ShowHeader();
+  for (int row = 3; row <= 22; ++row) {
+    term::GotoXY(2, row);
+    term::SendTinted("Board " + std::to_string(row) + ": The Sysop's Place, 555-0123, 14400 bps, Open 24h!");
+    term::ClearEol();
+  }
+  term::ShowRule();
+  term::GotoXY(2, 24);
+  term::SendTinted("Press Any Key...");
+  term::GetKey();
+  term::TerminalExitHook();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "idle") == 0) {
+    OpenLine();
+    return Idle(argc >= 3 ? std::atoi(argv[2]) : 10);
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "idle-local") == 0) {
+    session::TheSession().LocalSession = true;
+    session::TheConfig().StatusLine = 1;
+    session::TheConfig().InactivityTimeout = 0;
+    session::TheSession().MinutesLeft = 999;
+    platform::LocalKeyboardAttach(0);
+    term::StartInputClock();
+    return Idle(argc >= 3 ? std::atoi(argv[2]) : 10);
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "screen") == 0) {
+    OpenLine();
+    return Screen();
+  }
+  std::fprintf(stderr, "usage: veldrix-term-bench idle SECONDS | idle-local SECONDS | screen\n");
+  return 2;
+}

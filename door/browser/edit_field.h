@@ -1,0 +1,28 @@
+// The line-input field: the caller edits a text in place, in insert mode,
+// on a shaded field, and the field ends on Enter, Down, Up (when asked),
+// Escape or a redraw request. A field may wrap words onto the next line.
+#pragma once
+
+#include <string>
+
+namespace browser {
+
+struct FieldSpec {
+  int maxLen = 1;
+  bool wrap = false;    // typing at the last position wraps the word over
+  int col = 1;          // screen position of the field's first character
+  int row = 1;
+  bool proper = false;  // the finished text is put into proper case
+  bool dots = false;    // the resting field is filled with dots, else spaces
+  bool digits = false;  // only digits are accepted
+  bool upEnds = false;  // Up ends the field
+};
+
+// Edits text (cut to maxLen first). exitKey tells what ended the field:
+// "" for Enter, "\x18" Down, "\x05" Up, "\x1b" Escape, "\x03" a redraw
+// request (the field is then left as it stands, without its resting
+// look); after a word wrap it holds the unfinished word to continue on the
+// next line (empty when the typed character was itself a break).
+void EditField(std::string& exitKey, std::string& text, const FieldSpec& field);
+
+}  // namespace browser

@@ -1,0 +1,114 @@
+#include "door/browser/edit_phone.h"
+
+#include "door/browser/screen_areas.h"
+#include "door/browser/text_helpers.h"
+#include "door/session/config.h"
+#include "door/term/input.h"
+#include "door/term/output.h"
+
+namespace browser {
+
+namespace {
+
+constexpr unsigned char kBackspace = 8;
+
+bool IsSlot(char m) { return m == '#' || m == 'x'; }
+
+std::size_t PrefixLength(const std::string& mask) {
+  std::size_t n = 0;
+  while (n < mask.size() && !IsSlot(mask[n])) ++n;
+  return n;
+}
+
+bool Printable(unsigned char c) { return (c >= 32 && c <= 126) || (c >= 128 && c <= 254); }
+
+void FieldColours() { term::SetColour(15, session::TheConfig().ColourFieldBack); }
+
+void Resting(std::string& text, const std::string& mask, std::size_t prefix, int col, int row) {
+  if (text.size() <= prefix) text.clear();
+  term::GotoXY(col, row);
+  term::SetBack(0);
+  term::SendTinted(text);
+  term::SetFore(session::TheConfig().ColourDim);
+  term::SendText(RepeatChar('\xFA', static_cast<int>(mask.size() - text.size())));
+}
+
+}  // namespace
+
+unsigned char EditPhone(std::string& text, const std::string& mask, int col, int row) {
+  const std::size_t prefix = PrefixLength(mask);
+  if (text.size() > mask.size()) text.resize(mask.size());
+  term::GotoXY(col, row);
+  FieldColours();
+  std::string shown = text;
+  for (std::size_t i = text.size(); i < mask.size(); ++i) shown += IsSlot(mask[i]) ? ' ' : mask[i];
+  term::SendText(shown);
+  if (text.empty()) text = mask.substr(0, prefix);
+  auto cursorBack = [&] { term::GotoXY(col + static_cast<int>(text.size()), row); };
+  cursorBack();
+
+  bool warned = false;
+  unsigned char result = 0;
+  while (result == 0) {
+    unsigned char key = term::GetKey();
+    if (key == term::kKeyRedraw) return term::kKeyRedraw;
+    if (Printable(key)) {
+      if (text.size() >= mask.size()) continue;
+      char m = mask[text.size()];
+      bool digit = key >= '0' && key <= '9';
+      if (!((m == '#' && digit) || m == 'x')) continue;
+      std::string added(1, static_cast<char>(key));
+      text += added;
+      while (text.size() < mask.size() && !IsSlot(mask[text.size()])) {
+        added += mask[text.size()];
+        text += mask[text.size()];
+      }
+      term::SendText(added);
+      continue;
+    }
+    switch (key) {
+      case kBackspace: {
+        if (text.size() <= prefix) break;
+        int literals = 0;
+        while (text.size() > prefix && !IsSlot(mask[text.size() - 1])) {
+          text.pop_back();
+          ++literals;
+        }
+        if (literals > 0) term::CursorLeft(literals);
+        if (text.size() > prefix) {
+          text.pop_back();
+          term::SendText("\b \b");
+        }
+        break;
+      }
+      case term::kKeyEscape:
+        result = term::kKeyEscape;
+        break;
+      case term::kKeyEnter:
+      case term::kKeyDown:
+        if (key == term::kKeyEnter && text.size() <= prefix) {
+          result = term::kKeyEscape;
+        } else if (text.size() >= mask.size()) {
+          result = key;
+        } else if (key == term::kKeyEnter && !warned) {
+          warned = true;
+          term::GotoXY(21, 21);
+          term::SendTinted("You Must Enter A Complete Phone Number!");
+          FieldColours();
+          cursorBack();
+        }
+        break;
+      case term::kKeyUp:
+        result = term::kKeyUp;
+        break;
+      default:
+        break;
+    }
+  }
+  // The warning never outlives the field, however it ends.
+  if (warned) ClearRow21();
+  Resting(text, mask, prefix, col, row);
+  return result;
+}
+
+}  // namespace browser

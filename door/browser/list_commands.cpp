@@ -1,0 +1,123 @@
+#include "door/browser/list_commands.h"
+
+#include <string>
+
+#include "door/browser/edit_field.h"
+#include "door/browser/list_screen.h"
+#include "door/browser/menu_bar.h"
+#include "door/browser/screen_areas.h"
+#include "door/browser/yes_no.h"
+#include "door/session/activity_log.h"
+#include "door/session/door_session.h"
+#include "door/session/exit_door.h"
+#include "door/session/visit_file.h"
+#include "door/store/list_delete.h"
+#include "door/store/list_store.h"
+#include "door/term/input.h"
+#include "door/term/output.h"
+#include "door/term/prompts.h"
+#include "door/term/ticker.h"
+#include "platform/console.h"
+#include "platform/environment.h"
+
+namespace browser {
+
+void ConfirmExit() {
+  StartRow22Prompt();
+  for (;;) {
+    term::SendTinted("Exit To BBS:  Are You Sure?");
+    int answer = AskYesNo(true, 34, 43, 22);
+    if (answer == kAnswerYes) session::ExitDoor(false);
+    if (answer == kAnswerNo) return;
+    DrawListScreen();
+    term::GotoXY(2, 22);
+  }
+}
+
+void EnterNumber(char firstDigit) {
+  term::TheInput().TickerMode = term::kTickerOther;
+  std::string exitKey, text;
+  for (;;) {
+    term::GotoXY(2, 22);
+    term::SendTinted("Enter BBS Number To View: ");
+    term::ClearEol();
+    text = std::string(1, firstDigit);
+    EditField(exitKey, text, FieldSpec{.maxLen = 3, .col = 29, .row = 22, .digits = true});
+    if (exitKey != "\x03") break;
+    DrawListScreen();
+  }
+  BrowserState& b = TheBrowser();
+  if (exitKey == "\x1b") {
+    DrawMenuBar();
+  } else {
+    const int n = text.empty() ? 0 : std::stoi(text);
+    if (n >= 1 && n <= store::TheList().VisibleCount) {
+      if (n >= b.PageTop && n < b.PageTop + kPageLines) MoveMarker(n);
+      // The entry viewer is not in this build yet; the number only moves
+      // the marker, and the prompt gives way to the menu bar again.
+      DrawMenuBar();
+    } else {
+      term::GotoXY(2, 22);
+      term::SendTinted("Invalid BBS Number.    ");
+      if (term::PausePrompt() == term::kKeyRedraw) DrawListScreen();
+      DrawMenuBar();
+    }
+  }
+  MarkLine();
+  MarkItem();
+}
+
+void SysopDelete() {
+  term::TheInput().TickerMode = term::kTickerOther;
+  BrowserState& b = TheBrowser();
+  for (;;) {
+    StartRow22Prompt();
+    term::SendTinted("Delete BBS:  Are You Sure?");
+    int answer = AskYesNo(true, 33, 42, 22);
+    if (answer == kAnswerRedraw) {
+      DrawListScreen();
+      continue;
+    }
+    if (answer == kAnswerYes) {
+      const store::BbsList& list = store::TheList();
+      store::DeleteEntry(list.View[static_cast<std::size_t>(b.CurrentLine)]);
+      if (b.CurrentLine > list.VisibleCount) b.CurrentLine = list.VisibleCount;
+      if (b.CurrentLine < b.PageTop) b.PageTop -= kPageLines;
+      // A shorter list may have taken the highlighted item's page away.
+      if (!ItemAvailable(b.MenuItem)) b.MenuItem = kItemView;
+      DrawListScreen();
+      DrawMenuBar();
+      MarkLine();
+    }
+    break;
+  }
+  DrawMenuBar();
+  MarkItem();
+}
+
+void ViewLog() {
+  term::TheInput().TickerMode = term::kTickerFullScreen;
+  term::SetColour(3, 0);
+  term::ClearScreen();
+  const std::string log = platform::HomeDir() + "VELDRIX.LOG";
+  term::ShowFile(log, false);
+  session::WriteLog("User viewed log file.");
+  term::PausePrompt();
+  term::SendText("\x1b[10D");
+  term::SendTinted("Would You Like To Delete The Log File?  ");
+  if (AskYesNo(false, 43, 52, platform::ConsoleWhereY()) == kAnswerYes) {
+    session::DeleteFile(log);
+    session::WriteLog(session::TheSession().UserName + " deleted the log file.");
+  }
+  term::SetBack(0);
+  term::ShowHeader();
+  DrawListScreen();
+  term::ShowRule();
+  DrawMenuBar();
+  term::TheInput().TickerMode = term::kTickerMainList;
+  term::Ticker();
+  MarkLine();
+  MarkItem();
+}
+
+}  // namespace browser

@@ -1,0 +1,16 @@
+// The Yes/No selector: two bracketed lightbar items on one row, drawn in
+// the style of every lightbar of the door.
+#pragma once
+
+namespace browser {
+
+enum YesNoResults { kAnswerYes = 0, kAnswerNo = 1, kAnswerRedraw = 2 };
+
+// Draws the two items ("Yes" at yesCol, "No" at noCol, each five columns
+// inside brackets) with Yes or No chosen first, and lets the caller choose
+// with the arrows, "Y", "N", Escape, Enter or space. The question text is
+// the caller's to place. Returns kAnswerRedraw at once when GetKey
+// delivers 3.
+int AskYesNo(bool yes, int yesCol, int noCol, int row);
+
+}  // namespace browser

@@ -1,0 +1,69 @@
+#include "door/serial/fossil_port.h"
+
+#include "door/session/config.h"
+#include "platform/fossil_driver.h"
+
+namespace serial {
+namespace {
+
+platform::FossilDriver& Driver() { return platform::TheFossilDriver(); }
+
+bool NoInit() { return session::TheConfig().FossilNoInit != 0; }
+
+}  // namespace
+
+std::uint8_t FossilSpeedCode(std::int32_t baud) {
+  switch (baud) {
+    case 300: return 0x40;
+    case 600: return 0x60;
+    case 1200: return 0x80;
+    case 2400: return 0xA0;
+    case 4800: return 0xC0;
+    case 9600: return 0xE0;
+    case 19200: return 0x00;
+    case 38400: return 0x20;
+    case 57600: return 0x40;
+    case 76800: return 0x60;
+    case 115200: return 0x80;
+    default: return 0x00;
+  }
+}
+
+bool FossilInit(int) {
+  // With FossilNoInit the host's driver stays as the host set it up: only
+  // what is left in the buffers is thrown away.
+  if (NoInit()) {
+    Driver().PurgeOutput();
+    Driver().PurgeInput();
+    return true;
+  }
+  Driver().Deinitialise();
+  return Driver().Initialise() == platform::kFossilSignature;
+}
+
+void FossilSetSpeed(std::int32_t baud) {
+  if (NoInit()) return;
+  Driver().SetSpeed(static_cast<std::uint8_t>(FossilSpeedCode(baud) + 0x03), baud);
+}
+
+void FossilSend(unsigned char byte) { Driver().Send(byte); }
+
+unsigned char FossilReceive() {
+  if (!Driver().Status().DataReady) return 0;
+  return Driver().Receive();
+}
+
+bool FossilByteWaiting() { return Driver().Status().DataReady; }
+bool FossilCarrier() { return Driver().Status().Carrier; }
+void FossilDrain() { Driver().FlushOutput(); }
+
+void FossilPurge() {
+  Driver().PurgeOutput();
+  Driver().PurgeInput();
+}
+
+void FossilPurgeOutput() { Driver().PurgeOutput(); }
+void FossilDeinit() { Driver().Deinitialise(); }
+void FossilPush() { Driver().Push(); }
+
+}  // namespace serial

@@ -1,0 +1,54 @@
+// The one facade over the caller's line. Each function asks which back end
+// is selected (FOSSIL or UART) and calls it; the rest of the door uses only
+// these functions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace serial {
+
+enum class Backend { Uart, Fossil };
+
+struct PortTable {
+  std::array<std::uint16_t, 4> Address{};
+  std::array<std::uint8_t, 4> Irq{};
+};
+
+struct PortLayerState {
+  Backend Selected = Backend::Uart;
+  std::uint8_t ComPort = 1;
+  bool PortReady = false;
+  int InputSize = 2048, OutputSize = 2048;
+  PortTable Table = {{0x3F8, 0x2F8, 0x3E8, 0x2E8}, {4, 3, 4, 3}};  // for the UART back end
+};
+
+PortLayerState& ThePortLayer();
+void ResetPortLayer();  // program-start state
+
+void UseFossil();
+// The UART back end is not available in this build: selecting it leaves a
+// line on which every operation does nothing and reports false or 0.
+void UseUart();
+
+bool PortInit(int port);  // returns PortReady
+bool PortReady();
+void PortSetSpeed(std::int32_t baud);
+void PortSend(unsigned char byte);
+unsigned char PortReceive();
+bool PortByteWaiting();
+bool PortCarrier();
+void PortDrain();
+void PortPurge();
+void PortPurgeOutput();
+void PortClose(int port);
+void PortCloseAll();
+// Hands queued output to the line without waiting for it to be sent; the
+// door calls it before it waits for input.
+void PortPush();
+
+// The built-in COM1-COM4 table, and installing a table for the UART driver.
+PortTable PortTableGet();
+void PortTableSet(const PortTable& table);
+
+}  // namespace serial

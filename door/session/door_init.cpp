@@ -1,0 +1,128 @@
+#include "door/session/door_init.h"
+
+#include "door/session/activity_log.h"
+#include "door/session/config.h"
+#include "door/session/door_session.h"
+#include "door/session/drop_file.h"
+#include "door/session/local_notice.h"
+#include "door/session/run_fault.h"
+#include "door/store/list_store.h"
+#include "door/serial/port_layer.h"
+#include "door/term/input.h"
+#include "door/term/local_screen.h"
+#include "door/term/multitasker.h"
+#include "door/term/output.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/console_presenter.h"
+#include "platform/termination.h"
+
+namespace session {
+
+namespace {
+
+// The sysop's terminal shows the console only in a local session, where
+// standard input/output is that terminal; in a remote session it is the
+// caller's line.
+void StartLocalScreen() {
+  if (!TheSession().LocalSession || TheConfig().LocalScreenOff) return;
+  if (platform::PresenterStart(0, 1)) platform::AddExitProc(platform::PresenterStop);
+}
+
+void LocalScreenRows1To24() {
+  platform::ConsoleWindow(1, 1, platform::kConsoleCols, platform::kConsoleRows - 1);
+  platform::ConsoleClrScr();
+}
+
+[[noreturn]] void LineFailure() {
+  const std::string indent(13, ' ');
+  const std::string rule(51, '\xC4');
+  LocalNotice("");
+  LocalNotice(indent + "\xDA" + rule + "\xBF");
+  LocalNotice(indent + "\xB3  Unable to initialise the FOSSIL driver.  Please  \xB3");
+  LocalNotice(indent + "\xB3 check to make sure that it is installed properly. \xB3");
+  LocalNotice(indent + "\xC0" + rule + "\xD9");
+  WriteLog("FOSSIL initialisation failure.  Terminating program.");
+  WriteLog("");
+  platform::SleepMs(1500);
+  platform::Terminate(1);
+}
+
+// The terminal's exit hook closes the caller's line; a pending run-time
+// fault is reported first, while the caller can still read it.
+void TerminalExit() {
+  try {
+    ReportRunFault();
+  } catch (const platform::Termination&) {
+    // the caller hung up during the report; the line is still closed below
+  }
+  term::TerminalExitHook();
+}
+
+}  // namespace
+
+void DoorInit(const std::vector<std::string>& args) {
+  DoorSession& s = TheSession();
+  DoorConfig& c = TheConfig();
+  term::ResetInterpreter();
+  term::TheOutput().LocalAnsi = false;
+  LocalScreenRows1To24();
+
+  s.NodeNumber = 1;
+  s.ComPort = 0;
+  term::TheOutput().PortOpen = false;
+
+  serial::PortTable table = serial::PortTableGet();
+  ReadSwitches(args);
+  SetNoticeToStderr(s.LocalSession);
+  StartLocalScreen();
+  // Installed after the sysop's screen starts, so it runs before that
+  // screen stops and a fault report in a local session stays visible.
+  platform::AddExitProc(TerminalExit);
+  ReadConfigFile();
+  ArmFaultSignals();
+  for (int i = 0; i < 4; ++i) {
+    table.Address[i] = c.PortBase[i];
+    table.Irq[i] = c.PortIrq[i];
+  }
+
+  LocalScreenRows1To24();
+  term::SetLocalFore(7);
+  term::SetLocalBack(0);
+  term::StartInputClock();
+
+  ReadDropFile();
+  if (s.LocalSession && s.UserName.empty()) s.UserName = c.SysopName.str().substr(0, 30);
+
+  serial::PortTableSet(table);
+  if (!s.LocalSession) {
+    serial::UseFossil();
+    term::PortAcquire();
+    if (serial::ThePortLayer().Selected == serial::Backend::Fossil && !serial::PortReady())
+      LineFailure();
+  }
+  if (c.ForceAnsiLocal && s.LocalSession) s.GraphicsLevel = 5;
+  term::DesqviewAware();
+
+  term::TheOutput().CurrentFore = 7;
+  term::TheOutput().CurrentBack = 0;
+  if (s.GraphicsLevel == 3) {
+    term::SetFore(15);
+    term::SetBack(0);
+  }
+  if (s.NodeNumber == 0) s.NodeNumber = 1;
+
+  term::MultitaskerState& m = term::TheMultitasker();
+  if (m.MultitaskerKind == term::kDosNetwork && !c.MultiplexSlice) m.MultitaskerKind = term::kDos5;
+  term::ShowMultitasker();
+  term::StartInputClock();
+
+  store::StoreState& store = store::TheStore();
+  store.SearchText.clear();
+  store.DaysBack = 0;
+  store.SearchFields = c.SearchFields;
+  store.List.SearchMode = false;
+  c.LogViewKey = 'L';
+}
+
+}  // namespace session

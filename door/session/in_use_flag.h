@@ -1,0 +1,44 @@
+// INUSE.FLG keeps a second node out while a caller uses the door. It holds
+// the moment the holder's time runs out (a day number and a minute of that
+// day); after that moment the flag is stale and the next caller takes it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace session {
+
+struct InUseExpiry {
+  std::int32_t Day = 0;      // day number
+  std::uint16_t Minute = 0;  // minutes since midnight, may be 1440
+};
+
+std::string InUseFlagPath();  // HomeDir + "INUSE.FLG"
+
+// Now plus the minutes left: past 1440 the day advances (exactly 1440 stays
+// on the same day). No time left expires now.
+InUseExpiry ExpiryAfter(std::int32_t today, int nowMinute, int minutesLeft);
+
+// The flag holds the door while its expiry lies ahead (or is this minute).
+bool FlagHoldsDoor(const InUseExpiry& stored, std::int32_t today, int nowMinute);
+
+// The 6-byte file: day (4 bytes) and minute (2 bytes), little-endian; a part
+// the file is too short for reads as 0.
+InUseExpiry DecodeInUseFlag(const std::string& bytes);
+std::string EncodeInUseFlag(const InUseExpiry& expiry);
+
+// Takes the flag for this session, or shows the in-use notice, waits for a
+// key and ends the program with exit code 0, leaving the flag untouched.
+void CheckInUse();
+
+struct InUseState {
+  bool Held = false;  // this session wrote INUSE.FLG and may remove it
+};
+
+InUseState& TheInUse();
+
+// Removes INUSE.FLG when this session holds it. A caller turned away by
+// another node's flag (who may hang up during the notice) never removes it.
+void ReleaseInUseFlag();
+
+}  // namespace session

@@ -1,0 +1,126 @@
+#include "door/session/run_fault.h"
+
+#include "door/session/activity_log.h"
+#include "door/session/config.h"
+#include "door/session/door_session.h"
+#include "door/session/in_use_flag.h"
+#include "door/term/output.h"
+#include "platform/console.h"
+#include "platform/dos_file.h"
+#include "platform/environment.h"
+#include "platform/fault_signals.h"
+#include "platform/termination.h"
+
+namespace session {
+
+namespace {
+
+struct CodeMessage {
+  int code;
+  const char* message;
+};
+
+const CodeMessage kMessages[] = {
+    {1, "Invalid function number"},
+    {2, "File not found"},
+    {3, "Path not found"},
+    {4, "Too many open files"},
+    {5, "File access denied"},
+    {6, "Invalid file handle"},
+    {12, "Invalid file access code"},
+    {15, "Invalid drive number"},
+    {16, "Cannot remove current directory"},
+    {17, "Cannot rename across drives"},
+    {18, "No more files"},
+    {100, "Disk read error"},
+    {101, "Disk write error"},
+    {102, "File not assigned"},
+    {103, "File not open"},
+    {104, "File not open for input"},
+    {105, "File not open for output"},
+    {106, "Invalid numeric format"},
+    {150, "Disk is write-protected"},
+    {151, "Bad drive request struct length"},
+    {152, "Drive not ready"},
+    {154, "CRC error in data"},
+    {156, "Disk seek error"},
+    {157, "Unknown media type"},
+    {158, "Sector Not Found"},
+    {159, "Printer out of paper"},
+    {160, "Device write fault"},
+    {161, "Device read fault"},
+    {162, "Hardware failure"},
+    {200, "Division by zero"},
+    {201, "Range check error"},
+    {202, "Stack overflow error"},
+    {203, "Heap overflow error"},
+    {204, "Invalid pointer operation"},
+    {205, "Floating point overflow"},
+    {206, "Floating point underflow"},
+    {207, "Invalid floating point operation"},
+    {208, "Overlay manager not installed"},
+    {209, "Overlay file read error"},
+    {210, "Object not initialized"},
+    {211, "Call to abstract method"},
+    {212, "Stream registration error"},
+    {213, "Collection index out of range"},
+    {214, "Collection overflow error"},
+    {215, "Arithmetic overflow error"},
+    {216, "General Protection fault"},
+};
+
+// The caller's line is used only while it is open: a fault before the
+// line opens, or after it closed, is shown on the local console alone.
+void SendFaultText(const std::string& text, bool line) {
+  if (TheSession().LocalSession || term::TheOutput().PortOpen) {
+    if (line)
+      term::SendLine(text);
+    else
+      term::SendText(text);
+    return;
+  }
+  platform::ConsoleWriteText(line ? text + "\r\n" : text);
+}
+
+}  // namespace
+
+std::string FaultMessage(int code) {
+  for (const CodeMessage& t : kMessages)
+    if (t.code == code) return t.message;
+  return std::to_string(code);
+}
+
+// There is no segment and offset on Linux; the operation that failed is
+// the most useful location the program knows.
+std::string FaultAddress() {
+  const std::string& where = platform::CurrentFault().where;
+  return where.empty() ? "0000:0000" : where;
+}
+
+void ReportRunFault() {
+  int code = platform::CurrentFault().code;
+  if (code == 0) return;
+  std::string address = FaultAddress();
+  // Cleared first: a fault while reporting must not report itself again.
+  platform::ClearFault();
+  ReleaseInUseFlag();
+  SendFaultText("\x1b[0m\x1b[2JRuntime Error (" + std::to_string(code) + "): ", false);
+  WriteLog("Runtime error #" + std::to_string(code) + " at " + address);
+  WriteLog("");
+  SendFaultText(FaultMessage(code), true);
+  SendFaultText("Address = " + address, true);
+}
+
+void InstallFaultHandler() {
+  platform::AddExitProc(ReportRunFault);
+  ArmFaultSignals();
+}
+
+void ArmFaultSignals() {
+  platform::FaultSignalSetup setup;
+  setup.InUseFlagPath = TheInUse().Held ? platform::ResolvePath(InUseFlagPath()) : "";
+  setup.LogPath = TheConfig().LogDisabled ? "" : platform::ResolvePath(platform::HomeDir() + "VELDRIX.LOG");
+  platform::InstallFaultSignals(setup);
+}
+
+}  // namespace session

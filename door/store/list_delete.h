@@ -1,0 +1,13 @@
+// Deleting one entry: the view, its advertisement, its comment block and
+// its record, with both list files compacted so that no gap remains.
+#pragma once
+
+namespace store {
+
+// Deletes the entry at list position i (1..Count). The last comment block
+// moves into the freed block's place, so block numbers stay 1..n; an empty
+// search view returns to the full list; an empty list gets the default
+// entries.
+void DeleteEntry(int i);
+
+}  // namespace store

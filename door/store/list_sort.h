@@ -1,0 +1,11 @@
+// Sorting the list by name at a normal exit (and before a download).
+#pragma once
+
+namespace store {
+
+// Bubble-sorts the entries by name (a..z compared as upper case over the
+// shorter name's length, so a name that is a prefix of another stays where
+// it is), clears NeedsSort and rewrites VELDRIX.IDX. The view is not rebuilt.
+void SortList();
+
+}  // namespace store

@@ -1,0 +1,107 @@
+#include "door/store/list_store.h"
+
+#include <vector>
+
+#include "door/store/default_list.h"
+#include "door/store/list_files.h"
+#include "door/store/store_screen.h"
+#include "platform/dos_file.h"
+#include "platform/environment.h"
+#include "platform/termination.h"
+
+namespace store {
+
+namespace {
+
+StoreState state;
+
+// The number of comment blocks, creating VELDRIX.DAT empty when missing.
+int DatBlocks(const char* where) {
+  if (!platform::FileExists(DatPath())) CreateEmptyFile(DatPath(), where);
+  int blocks = 0;
+  CheckStore(DatBlockCount(DatPath(), blocks), where);
+  return blocks;
+}
+
+}  // namespace
+
+StoreState& TheStore() { return state; }
+BbsList& TheList() { return state.List; }
+
+void ResetStore() { state = StoreState{}; }
+
+std::string IdxPath() { return platform::HomeDir() + kIdxName; }
+std::string DatPath() { return platform::HomeDir() + kDatName; }
+
+void CheckStore(int rc, const char* where) {
+  if (rc != 0) platform::RunError(rc, where);
+}
+
+void CreateEmptyFile(const std::string& path, const char* where) {
+  platform::DosFile file;
+  CheckStore(platform::FileCreate(file, path), where);
+  CheckStore(platform::FileClose(file), where);
+}
+
+void LoadList() {
+  BbsList& list = state.List;
+  if (!platform::FileExists(IdxPath())) {
+    StoreMessage("\r\nVeldrix.Idx Not Found.  Creating New Data Files...\r\n");
+    CreateEmptyFile(IdxPath(), "LoadList");
+    CreateEmptyFile(DatPath(), "LoadList");
+  }
+  std::vector<BbsRecord> records;
+  CheckStore(ReadIdxRecords(IdxPath(), kMaxEntries, records), "LoadList");
+  for (auto& entry : list.Entries) entry.reset();
+  list.Count = static_cast<int>(records.size());
+  list.VisibleCount = list.Count;
+  for (int i = 1; i <= list.Count; ++i) {
+    list.View[i] = static_cast<std::uint16_t>(i);
+    list.Entries[i] = std::make_unique<BbsRecord>(records[i - 1]);
+    if (list.Entries[i]->Created == 0) list.Entries[i]->Created = list.Entries[i]->Verified;
+  }
+  if (list.Count == 0) CreateDefaultList();
+}
+
+void ReadComment(int i) {
+  BbsList& list = state.List;
+  if (i < 1 || i > list.Count) return;
+  BbsRecord& entry = *list.Entries[i];
+  int blocks = DatBlocks("ReadComment");
+  if (entry.CommentNo >= 1 && entry.CommentNo <= blocks) {
+    CheckStore(ReadDatBlock(DatPath(), entry.CommentNo, list.Comment), "ReadComment");
+  } else {
+    list.Comment = CommentBlock{};
+    entry.CommentNo = 0;
+  }
+}
+
+void SaveEntry(int i) {
+  BbsList& list = state.List;
+  if (i < 1 || i > list.Count) return;
+  BbsRecord& entry = *list.Entries[i];
+  int blocks = DatBlocks("SaveEntry");
+  // A number beyond the file points at no block: the comment is appended
+  // anew rather than written past the end, which would leave a gap.
+  if (entry.CommentNo == 0 || entry.CommentNo > blocks)
+    entry.CommentNo = static_cast<std::uint16_t>(blocks + 1);
+  CheckStore(WriteDatBlock(DatPath(), entry.CommentNo, list.Comment), "SaveEntry");
+  CheckStore(WriteIdxRecord(IdxPath(), i, entry), "SaveEntry");
+}
+
+void WriteList() {
+  const BbsList& list = state.List;
+  std::vector<const BbsRecord*> records;
+  for (int i = 1; i <= list.Count; ++i) records.push_back(list.Entries[i].get());
+  CheckStore(WriteIdxFile(IdxPath(), records), "WriteList");
+}
+
+bool AppendEntry(const BbsRecord& record) {
+  BbsList& list = state.List;
+  if (list.Count >= kMaxEntries) return false;
+  ++list.Count;
+  list.Entries[list.Count] = std::make_unique<BbsRecord>(record);
+  return true;
+}
+
+}  // namespace store

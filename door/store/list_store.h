@@ -1,0 +1,64 @@
+// The list of boards in memory and the operations that keep VELDRIX.IDX and
+// VELDRIX.DAT in step with it. Every operation opens the file it needs, does
+// its work and closes it again: several nodes share the home directory, and
+// the files must be complete whenever no operation runs (an external program
+// may read them). A file error that is not handled here ends the door as a
+// run-time fault.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "door/store/bbs_record.h"
+
+namespace store {
+
+constexpr int kMaxFilterWords = 20;
+constexpr std::size_t kFilterWordLength = 30;
+
+struct StoreState {
+  BbsList List;
+  std::array<std::string, kMaxFilterWords> FilterList;  // upper case
+  int FilterListCount = 0;
+  std::int32_t LastVisit = 0;  // the caller's previous visit (today for a newcomer)
+  int PhoneWidth = 14;         // the phone column of the list screens
+  std::string SearchText;      // upper case
+  std::uint8_t SearchFields = 1;  // bit 0 Name, 1 Phone, 2 Location, 3 Software, 4 SysOp
+  int DaysBack = 0;               // 0 = text search, else entries created that recently
+};
+
+StoreState& TheStore();
+BbsList& TheList();
+void ResetStore();  // releases every entry and clears the state
+
+std::string IdxPath();  // HomeDir + "VELDRIX.IDX"
+std::string DatPath();  // HomeDir + "VELDRIX.DAT"
+
+// A non-zero file result ends the door as a run-time fault.
+void CheckStore(int rc, const char* where);
+// Creates (or empties) a file; a failure is a run-time fault.
+void CreateEmptyFile(const std::string& path, const char* where);
+
+// Reads up to 500 records of VELDRIX.IDX into the list (a missing file
+// creates both list files empty; an empty list gets the default entries).
+// The view becomes the whole list; SearchMode is left as it was.
+void LoadList();
+
+// Reads entry i's comment block into the list's Comment, or clears it (and
+// the entry's CommentNo in memory) when the entry has no block on disk.
+void ReadComment(int i);
+
+// Writes the list's Comment as entry i's block (a new block at the end of
+// VELDRIX.DAT when the entry has none yet) and entry i as record i.
+void SaveEntry(int i);
+
+// Rewrites VELDRIX.IDX with entries 1..Count through a temporary file and a
+// rename, so a crash or a kill while it runs leaves the old list whole.
+void WriteList();
+
+// Puts a copy of the record at position Count + 1 (false when the list is
+// full); the view is left to the caller.
+bool AppendEntry(const BbsRecord& record);
+
+}  // namespace store

@@ -1,0 +1,272 @@
+#include "door/term/input.h"
+
+#include "door/serial/port_layer.h"
+#include "door/session/activity_log.h"
+#include "door/session/config.h"
+#include "door/session/door_session.h"
+#include "door/session/exit_door.h"
+#include "door/term/local_screen.h"
+#include "door/term/multitasker.h"
+#include "door/term/output.h"
+#include "door/term/ticker.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/console_presenter.h"
+#include "platform/local_keyboard.h"
+
+namespace term {
+namespace {
+
+SysopKeyDispatcher gDispatcher = nullptr;
+StatusLineRedraw gStatusRedraw = nullptr;
+
+bool LocalSession() { return session::TheSession().LocalSession; }
+
+void CheckInactivity(int column) {
+  std::uint16_t timeout = session::TheConfig().InactivityTimeout;
+  if (timeout != 0 && SecondsSince(TheInput().LastActivity) > timeout) InactivityExit(column);
+}
+
+// Reads one key of the local keyboard: an extended key is 0 and its scan
+// code, which goes to the sysop-key dispatcher first.
+unsigned char ReadLocalKey() {
+  InputState& input = TheInput();
+  unsigned char key = platform::LocalReadKey();
+  if (key == 0 && platform::LocalKeyPressed()) {
+    key = platform::LocalReadKey();
+    input.FromExtended = true;
+    unsigned char replacement = key;
+    if (gDispatcher != nullptr && gDispatcher(key, replacement)) {
+      input.FromExtended = false;
+      key = replacement;
+    }
+  }
+  return key;
+}
+
+// One pass of the wait loop; returns the byte read, 0 for none.
+unsigned char WaitPass() {
+  InputState& input = TheInput();
+  CheckInactivity(2);
+  if (SecondsSince(input.LastTicker) > 6.0) {
+    if (input.TickerMode != kTickerFullScreen && input.TickerMode != kTickerChat) Ticker();
+    input.LastTicker = TickSeconds();
+  }
+  unsigned char byte = 0;
+  bool fromPort = false;
+  if (!LocalSession()) {
+    if (!serial::PortCarrier()) CarrierLostExit();
+    if (input.HeldRemote) {
+      byte = input.HeldByte;
+      input.HeldRemote = false;
+      fromPort = true;
+    } else {
+      fromPort = ReadRemoteKey(byte);
+    }
+    input.FromRemote = fromPort;
+  }
+  if (platform::LocalKeyPressed()) {
+    if (fromPort) {
+      input.HeldRemote = true;
+      input.HeldByte = byte;
+      input.FromRemote = false;
+    }
+    byte = ReadLocalKey();
+  }
+  if (byte == 0 && input.LoopCount == 0) {
+    // The door is about to wait: what it wrote goes out now, in one piece.
+    serial::PortPush();
+    platform::PresenterRefresh();
+  }
+  if (byte == 0 && input.LoopCount % 100 == 99) GiveTimeSlice();
+  ++input.LoopCount;
+  if (session::TheConfig().StatusLine != 0) {
+    if (input.LoopCount == 1) RedrawStatusLine();
+    if (input.LoopCount > 1000) input.LoopCount = 0;
+  }
+  return byte;
+}
+
+unsigned char WaitForByte() {
+  InputState& input = TheInput();
+  input.LoopCount = 0;
+  input.FromRemote = false;
+  input.FromExtended = false;
+  unsigned char key = 0;
+  while (key == 0) key = WaitPass();
+  input.LastActivity = TickSeconds();
+  return key;
+}
+
+unsigned char RemoteEscape() {
+  Delay(35);
+  if (!KeyWaiting()) Delay(30);
+  if (!KeyWaiting()) return kKeyEscape;
+  unsigned char c = WaitForByte();
+  if (c == '[') c = WaitForByte();
+  if (c >= '1' && c <= '9' && KeyWaiting()) c = WaitForByte();
+  switch (c) {
+    case 'A': return kKeyUp;
+    case 'B': return kKeyDown;
+    case 'C': return kKeyRight;
+    case 'D': return kKeyLeft;
+    case 'H': return kKeyHome;
+    case 'K': return kKeyEnd;
+    default: return kKeyEscape;
+  }
+}
+
+unsigned char LocalExtended(unsigned char scan) {
+  switch (scan) {
+    case 72: return kKeyUp;
+    case 80: return kKeyDown;
+    case 77: return kKeyRight;
+    case 75: return kKeyLeft;
+    case 83: return kKeyDelete;
+    case 71: return kKeyHome;
+    case 79: return kKeyEnd;
+    default: return 0;
+  }
+}
+
+bool CountsAsWaiting(int scan) {
+  return scan == 46 || scan == 72 || scan == 75 || scan == 77 || scan == 80;
+}
+
+}  // namespace
+
+InputState& TheInput() {
+  static InputState state;
+  return state;
+}
+
+void ResetInput() {
+  TheInput() = InputState{};
+  gDispatcher = nullptr;
+  gStatusRedraw = nullptr;
+}
+
+void StartInputClock() {
+  InputState& input = TheInput();
+  platform::DateTime now = platform::Now();
+  input.StartHour = now.hour;
+  input.StartMinute = now.minute;
+  input.StartSecond = now.second;
+  input.LastActivity = input.LastTicker = TickSeconds();
+  input.TimeAdjust = 0;
+}
+
+unsigned char GetKey() {
+  for (;;) {
+    unsigned char b = WaitForByte();
+    if (b == 14) b = 1;
+    unsigned char result;
+    if (b == kKeyEscape && TheInput().FromRemote) {
+      result = RemoteEscape();
+    } else if (TheInput().FromExtended && !TheInput().FromRemote) {
+      result = LocalExtended(b);
+    } else {
+      result = b;
+    }
+    if (result != 0 && result != 1) return result;
+  }
+}
+
+bool KeyWaiting() {
+  InputState& input = TheInput();
+  CheckInactivity(3);
+  if (SecondsSince(input.LastTicker) > 6.0) {
+    if (input.TickerMode == kTickerOther) Ticker();
+    input.LastTicker = TickSeconds();
+  }
+  bool waiting = !LocalSession() && (input.HeldRemote || serial::PortByteWaiting());
+  if (!waiting && platform::LocalKeyPressed()) {
+    int key = platform::LocalPeekKey(0);
+    if (key != 0) {
+      waiting = true;
+    } else {
+      int scan = platform::LocalPeekKey(1);
+      if (CountsAsWaiting(scan)) {
+        waiting = true;
+      } else {
+        // Any other extended key is the sysop's: it acts now, and whatever
+        // else was typed at the local keyboard is dropped with it.
+        if (scan >= 0 && gDispatcher != nullptr) {
+          unsigned char ignored = 0;
+          platform::LocalReadKey();
+          platform::LocalReadKey();
+          gDispatcher(static_cast<unsigned char>(scan), ignored);
+        }
+        while (platform::LocalKeyPressed()) platform::LocalReadKey();
+      }
+    }
+  }
+  if (input.TickerMode != kTickerOther && SecondsSince(input.LastTicker) > 6.0)
+    input.LastTicker = TickSeconds() - 5.0;
+  return waiting;
+}
+
+Elapsed TimeElapsed(int nh, int nm, int ns, int sh, int sm, int ss) {
+  if (nh < sh) nh += 24;
+  std::int32_t d = (nh * 3600 + nm * 60 + ns) - (sh * 3600 + sm * 60 + ss);
+  Elapsed e;
+  e.Hours = d >= 3600 ? d / 3600 : 0;
+  d -= (d / 3600) * 3600;
+  e.Minutes = d >= 60 ? d / 60 : 0;
+  e.Seconds = d - (d / 60) * 60;
+  return e;
+}
+
+std::int16_t TimeRemaining() {
+  const InputState& input = TheInput();
+  platform::DateTime now = platform::Now();
+  Elapsed e = TimeElapsed(now.hour, now.minute, now.second, input.StartHour, input.StartMinute,
+                          input.StartSecond);
+  int left = session::TheSession().MinutesLeft - (e.Hours * 60 + e.Minutes) + input.TimeAdjust;
+  return static_cast<std::int16_t>(left);
+}
+
+void CarrierLostExit() {
+  platform::ConsoleWriteText("\r\nCarrier dropped, returning to BBS...\r\n");
+  session::WriteLog("Lost carrier.");
+  session::ExitDoor(true);
+}
+
+void InactivityExit(int column) {
+  GotoXY(column, 24);
+  SendTinted("WARNING!  Brain Inactivity!  Returning To BBS...");
+  ClearEol();
+  session::WriteLog("User ejected from Veldrix due to inactivity.");
+  session::ExitDoor(true);
+}
+
+void TimeLimitExit() {
+  NormalCursor();
+  GotoXY(2, 24);
+  SetColour(14, 0);
+  ClearEol();
+  SendText("***  Time limit exceeded!  ***");
+  session::WriteLog("Time limit exceeded.");
+  serial::PortPush();  // the caller reads the notice during the pause
+  Delay(50);
+  session::ExitDoor(true);
+}
+
+void CheckTimeLimit() {
+  if (TimeRemaining() < 1) TimeLimitExit();
+}
+
+void SetSysopKeyDispatcher(SysopKeyDispatcher dispatcher) { gDispatcher = dispatcher; }
+void SetStatusLineRedraw(StatusLineRedraw redraw) { gStatusRedraw = redraw; }
+
+void RedrawStatusLine() {
+  if (gStatusRedraw != nullptr) {
+    gStatusRedraw();
+  } else {
+    CheckTimeLimit();
+  }
+}
+
+void Delay(int ms) { platform::SleepMs(ms); }
+
+}  // namespace term

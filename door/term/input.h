@@ -1,0 +1,88 @@
+// All keys reach the door here, from the caller's line and from the local
+// keyboard, read in one loop so the sysop can type for the caller at any
+// time. Cursor keys of both sides become the same control codes. The loop
+// is the door's heartbeat: it watches the carrier, the inactivity time-out
+// and the time limit, runs the row-24 ticker, hands the sysop's function
+// keys to their dispatcher and gives idle time away.
+#pragma once
+
+#include <cstdint>
+
+namespace term {
+
+// Key codes every screen uses.
+enum KeyCodes : unsigned char {
+  kKeyRedraw = 3,
+  kKeyRight = 4,
+  kKeyUp = 5,
+  kKeyHome = 12,
+  kKeyEnter = 13,
+  kKeyEnd = 16,
+  kKeyLeft = 19,
+  kKeyDown = 24,
+  kKeyEscape = 27,
+  kKeyDelete = 127,
+};
+
+// Which kind of screen is up, for the ticker.
+enum TickerModes : std::uint8_t {
+  kTickerMainList = 0,
+  kTickerFullScreen = 1,
+  kTickerOther = 2,
+  kTickerChat = 3,
+};
+
+struct InputState {
+  bool FromRemote = false;
+  bool FromExtended = false;
+  double LastActivity = 0;  // seconds since midnight
+  double LastTicker = 0;
+  std::uint8_t TickerMode = kTickerFullScreen;
+  std::uint16_t LoopCount = 0;
+  std::int16_t TimeAdjust = 0;  // minutes added by the sysop
+  int StartHour = 0, StartMinute = 0, StartSecond = 0;
+  // A caller's byte that arrived in the same pass as a local key waits
+  // for the next pass instead of being lost.
+  bool HeldRemote = false;
+  unsigned char HeldByte = 0;
+};
+
+InputState& TheInput();
+void ResetInput();
+// Start-up: the session clock and both timers start now.
+void StartInputClock();
+
+// Waits for one key and delivers it, translated.
+unsigned char GetKey();
+// True when a key waits on either side; never waits.
+bool KeyWaiting();
+
+struct Elapsed {
+  int Hours = 0, Minutes = 0, Seconds = 0;
+};
+Elapsed TimeElapsed(int nowHour, int nowMinute, int nowSecond, int startHour, int startMinute,
+                    int startSecond);
+std::int16_t TimeRemaining();
+
+[[noreturn]] void CarrierLostExit();
+[[noreturn]] void InactivityExit(int column);
+[[noreturn]] void TimeLimitExit();
+// The time-limit test the status-line redraw makes.
+void CheckTimeLimit();
+
+// The sysop-key dispatcher for extended keys of the local keyboard. It
+// returns true for a sysop key after acting on it, with key set to what
+// the pass delivers instead (0 for nothing, 3 after a chat). Until one is
+// installed no key is a sysop key.
+using SysopKeyDispatcher = bool (*)(unsigned char scan, unsigned char& key);
+void SetSysopKeyDispatcher(SysopKeyDispatcher dispatcher);
+// The status-line redraw of the wait loop; until the status line is
+// installed it only makes the time-limit test.
+using StatusLineRedraw = void (*)();
+void SetStatusLineRedraw(StatusLineRedraw redraw);
+void RedrawStatusLine();
+
+// A fixed pause (the waits inside an escape sequence, before an ending).
+void Delay(int ms);
+
+}  // namespace term

@@ -1,0 +1,327 @@
+#include "door/term/output.h"
+
+#include "door/serial/port_layer.h"
+#include "door/session/config.h"
+#include "door/session/door_session.h"
+#include "door/store/list_store.h"
+#include "door/term/input.h"
+#include "door/term/local_screen.h"
+#include "door/term/random.h"
+#include "platform/console.h"
+
+namespace term {
+namespace {
+
+constexpr int kAnsiFore[8] = {30, 34, 32, 36, 31, 35, 33, 37};
+constexpr int kAnsiBack[8] = {40, 44, 42, 46, 41, 45, 43, 47};
+
+bool LocalSession() { return session::TheSession().LocalSession; }
+bool ScreenOff() { return session::TheConfig().LocalScreenOff; }
+bool Ansi() { return session::TheSession().GraphicsLevel >= 3; }
+
+std::string_view Cut(std::string_view s) { return s.size() > 255 ? s.substr(0, 255) : s; }
+
+// N = 0, B = 1, L = 2, BL = 3, X = 4.
+int ColourClass(int colour) { return colour >= 32 ? 4 : colour / 8; }
+
+// The attribute prefix from the current colour class to the new one.
+const char* Prefix(int colour, int current) {
+  static const char* const kTable[4][5] = {
+      {"", "0;", "0;", "0;", ""},
+      {"1;", "", "0;1;", "0;1;", ""},
+      {"5;", "0;5;", "", "0;5;", ""},
+      {"1;5;", "5;", "1;", "", ""},
+  };
+  return kTable[ColourClass(colour)][ColourClass(current)];
+}
+
+bool ResetsAttributes(const std::string& prefix) { return prefix.rfind("0;", 0) == 0; }
+
+std::string Sgr(const std::string& body) { return "\x1b[" + body + "m"; }
+
+void LocalCursorRight(int n) {
+  int x = platform::ConsoleWhereX() + n;
+  platform::Console& console = platform::TheConsole();
+  if (x <= console.winRight - console.winLeft + 1) platform::ConsoleGotoXY(x, platform::ConsoleWhereY());
+}
+
+void LocalText(std::string_view s, bool newLine) {
+  OutputState& out = TheOutput();
+  if (ScreenOff()) {
+    LocalCursorRight(static_cast<int>(s.size()));
+    if (newLine) platform::ConsoleWriteText("\r\n");
+  } else if (out.LocalAnsi) {
+    InterpretText(s, out.CurrentFore, out.CurrentBack);
+    if (newLine) InterpretText("\r\n", out.CurrentFore, out.CurrentBack);
+    out.LocalFore = out.CurrentFore;
+    out.LocalBack = out.CurrentBack;
+  } else {
+    platform::ConsoleWriteText(s);
+    if (newLine) platform::ConsoleWriteText("\r\n");
+  }
+}
+
+int TintColour(unsigned char c, int current) {
+  const session::DoorConfig& config = session::TheConfig();
+  if (c >= 'a' && c <= 'z') return config.ColourLower;
+  if (c >= 'A' && c <= 'Z') return config.ColourUpper;
+  if (c >= '0' && c <= '9') return config.ColourDigit;
+  if ((c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
+      (c >= 0x7B && c <= 0x7E))
+    return config.ColourPunct;
+  if (c == 0x20 || c == 0xFF) return current;
+  return config.ColourOther;
+}
+
+const std::string kRule(80, static_cast<char>(0xC4));
+
+}  // namespace
+
+OutputState& TheOutput() {
+  static OutputState state;
+  return state;
+}
+
+void ResetOutput() { TheOutput() = OutputState{}; }
+
+void SendRemote(std::string_view s) {
+  if (!serial::PortCarrier()) CarrierLostExit();
+  for (unsigned char c : Cut(s)) serial::PortSend(c);
+}
+
+void SendText(std::string_view s) {
+  s = Cut(s);
+  if (!LocalSession()) SendRemote(s);
+  LocalText(s, false);
+}
+
+void SendLine(std::string_view s) {
+  s = Cut(s);
+  if (!LocalSession()) {
+    std::string line(s);
+    SendRemote(line + "\r\n");
+  }
+  LocalText(s, true);
+}
+
+void SendChar(unsigned char c) {
+  OutputState& out = TheOutput();
+  if (!LocalSession()) serial::PortSend(c);
+  if (ScreenOff()) {
+    LocalCursorRight(1);
+  } else if (out.LocalAnsi) {
+    InterpretChar(c, out.CurrentFore, out.CurrentBack);
+    out.LocalFore = out.CurrentFore;
+    out.LocalBack = out.CurrentBack;
+  } else {
+    platform::ConsoleWriteChar(c);
+  }
+}
+
+std::string ForeSequence(int c, int currentFore, int currentBack) {
+  if (c > 31 || c == currentFore) return "";
+  if (c == 7 && currentBack == 0) return Sgr("0");
+  std::string prefix = Prefix(c, currentFore);
+  std::string body = prefix + std::to_string(kAnsiFore[c % 8]);
+  if (ResetsAttributes(prefix) && currentBack != 0) body += ";" + std::to_string(kAnsiBack[currentBack % 8]);
+  return Sgr(body);
+}
+
+std::string ColourSequence(int f, int b, int currentFore, int currentBack) {
+  if (f > 31 || b > 7) return "";
+  if (f == currentFore && b == currentBack) return "";
+  if (f == currentFore) return currentFore == 7 && b == 0 ? Sgr("0") : Sgr(std::to_string(kAnsiBack[b]));
+  if (b == currentBack) return ForeSequence(f, currentFore, currentBack);
+  if (f == 7 && b == 0) return Sgr("0");
+  std::string prefix = Prefix(f, currentFore);
+  std::string body = prefix + std::to_string(kAnsiFore[f % 8]);
+  if (!(ResetsAttributes(prefix) && b == 0)) body += ";" + std::to_string(kAnsiBack[b]);
+  return Sgr(body);
+}
+
+void SetFore(int c) {
+  OutputState& out = TheOutput();
+  if (c < 0 || c > 31 || c == out.CurrentFore) return;
+  if (!ScreenOff()) platform::ConsoleTextColor(c);
+  if (!LocalSession()) SendRemote(ForeSequence(c, out.CurrentFore, out.CurrentBack));
+  out.CurrentFore = static_cast<std::uint8_t>(c);
+  out.LocalFore = static_cast<std::uint16_t>(c);
+}
+
+void SetBack(int b) {
+  OutputState& out = TheOutput();
+  if (b < 0 || b > 7 || b == out.CurrentBack) return;
+  if (!ScreenOff()) platform::ConsoleTextBackground(b);
+  std::string sequence = ColourSequence(out.CurrentFore, b, out.CurrentFore, out.CurrentBack);
+  // The belief follows even with the local screen off: it describes the
+  // caller's terminal, which still gets the sequence.
+  out.CurrentBack = static_cast<std::uint8_t>(b);
+  out.LocalBack = static_cast<std::uint16_t>(b);
+  if (!LocalSession()) SendRemote(sequence);
+}
+
+void SetColour(int f, int b) {
+  OutputState& out = TheOutput();
+  if (f < 0 || b < 0 || f > 31 || b > 7) return;
+  if (f == out.CurrentFore && b == out.CurrentBack) return;
+  if (f == out.CurrentFore) return SetBack(b);
+  if (b == out.CurrentBack) return SetFore(f);
+  if (!ScreenOff()) {
+    platform::ConsoleTextColor(f);
+    platform::ConsoleTextBackground(b);
+  }
+  if (!LocalSession()) SendRemote(ColourSequence(f, b, out.CurrentFore, out.CurrentBack));
+  out.CurrentFore = static_cast<std::uint8_t>(f);
+  out.CurrentBack = static_cast<std::uint8_t>(b);
+  out.LocalFore = static_cast<std::uint16_t>(f);
+  out.LocalBack = static_cast<std::uint16_t>(b);
+}
+
+void SetLocalFore(int colour) {
+  platform::ConsoleTextColor(colour);
+  TheOutput().LocalFore = static_cast<std::uint16_t>(colour);
+}
+
+void SetLocalBack(int colour) {
+  platform::ConsoleTextBackground(colour);
+  TheOutput().LocalBack = static_cast<std::uint16_t>(colour);
+}
+
+void GotoXY(int x, int y) {
+  platform::ConsoleGotoXY(x, y);
+  if (!LocalSession()) SendRemote("\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "f");
+}
+
+void ClearScreen() {
+  if (!LocalSession()) SendRemote("\x1b[2J");
+  if (ScreenOff()) {
+    platform::ConsoleTextColor(7);
+    platform::ConsoleTextBackground(0);
+  }
+  platform::ConsoleClrScr();
+  if (ScreenOff()) ShowScreenOffNotice();
+}
+
+void ClearEol() {
+  if (!LocalSession()) SendRemote("\x1b[K");
+  platform::ConsoleClrEol();
+}
+
+void CursorRight(int n) {
+  if (Ansi()) {
+    SendText("\x1b[" + std::to_string(n) + "C");
+  } else {
+    for (int i = 0; i < n; ++i) SendText(" ");
+  }
+}
+
+void CursorLeft(int n) {
+  if (Ansi()) {
+    SendText("\x1b[" + std::to_string(n) + "D");
+  } else {
+    for (int i = 0; i < n; ++i) SendChar(8);
+  }
+}
+
+void SendTinted(std::string_view s) {
+  if (!Ansi()) return SendText(s);
+  OutputState& out = TheOutput();
+  if (out.CurrentBack != 0) SetBack(0);
+  for (unsigned char c : Cut(s)) {
+    int colour = TintColour(c, out.CurrentFore);
+    if (colour != out.CurrentFore) SetFore(colour);
+    SendChar(c);
+  }
+}
+
+void SendShimmer(std::string_view s) {
+  OutputState& out = TheOutput();
+  const int shimmer = session::TheConfig().ColourShimmer;
+  SetFore(shimmer);
+  out.CurrentFore = static_cast<std::uint8_t>(shimmer);
+  if (out.CurrentBack != 0) SetBack(0);
+  const bool threeTones = session::TheConfig().ShimmerStyle != 0;
+  for (char c : Cut(s)) {
+    if (c != ' ' && Random(4) != 0) {
+      if (threeTones) {
+        int r = Random(5);
+        int colour = r <= 1 ? shimmer + 8 : (r <= 3 ? shimmer : 8);
+        if (colour != out.CurrentFore) SetFore(colour);
+      } else if (Random(2) == 0) {
+        if (out.CurrentFore == shimmer + 8) {
+          SetFore(shimmer);
+        } else {
+          SetFore(shimmer + 8);
+        }
+      }
+    }
+    SendText(std::string_view(&c, 1));
+  }
+}
+
+void ShowHeader() {
+  ClearScreen();
+  if (store::TheList().SearchMode) {
+    CursorRight(22);
+    SendTinted("SEARCH MODE - Press [ESC] to return.\r\n");
+  } else {
+    SendTinted(" ZAV BBS Lister v0.04 \xF9 The Sysop's Guide To Other Boards\r\n");
+  }
+  SendShimmer(kRule);
+}
+
+void ShowRule() {
+  GotoXY(1, 23);
+  SendShimmer(kRule);
+}
+
+void ShowScreenOffNotice() {
+  Randomize();
+  platform::ConsoleTextColor(Random(15) + 1);
+  platform::ConsoleTextBackground(0);
+  platform::ConsoleClrScr();
+  int c = Random(52) + 1;
+  int r = Random(22) + 1;
+  platform::ConsoleGotoXY(c + 8, r);
+  platform::ConsoleWriteText("Veldrix v0.04");
+  platform::ConsoleGotoXY(c, r + 2);
+  platform::ConsoleWriteText("Local screen mode turned off.");
+  platform::ConsoleGotoXY(1, 1);
+}
+
+bool ReadRemoteKey(unsigned char& c) {
+  if (!serial::PortByteWaiting()) return false;
+  c = serial::PortReceive();
+  return true;
+}
+
+bool PortAcquire() {
+  const session::DoorSession& caller = session::TheSession();
+  std::int32_t locked = session::TheConfig().LockedBaud;
+  serial::PortInit(caller.ComPort);
+  serial::PortSetSpeed(locked != 0 ? locked : caller.Baud);
+  TheOutput().PortOpen = true;
+  return serial::PortReady();
+}
+
+void PortRelease() {
+  OutputState& out = TheOutput();
+  if (!out.PortOpen) return;
+  out.PortOpen = false;
+  serial::PortDrain();
+  serial::PortCloseAll();
+}
+
+void PurgeSerial() { serial::PortPurge(); }
+
+void TerminalExitHook() {
+  OutputState& out = TheOutput();
+  if (!LocalSession() && out.PortOpen) {
+    serial::PortDrain();
+    if (session::TheConfig().FossilNoInit == 0) serial::PortClose(session::TheSession().ComPort);
+    out.PortOpen = false;
+  }
+  NormalCursor();
+}
+
+}  // namespace term

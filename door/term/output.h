@@ -1,0 +1,69 @@
+// Everything the caller sees goes through here: each write goes to the
+// caller's line (raw bytes, escape sequences included) and to the local
+// console, so the sysop watches the same screen. The module keeps the
+// colour the caller's terminal is believed to show and turns each change
+// into the shortest SGR sequence from that state.
+//
+// A local session (TheSession().LocalSession) sends nothing to the port and
+// never tests the carrier; the local screen-off mode (the /V switch,
+// TheConfig().LocalScreenOff) draws nothing locally and only moves the
+// local cursor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace term {
+
+struct OutputState {
+  std::uint8_t CurrentFore = 7;  // 0-31; the interpreter may leave 128 + colour
+  std::uint8_t CurrentBack = 0;
+  std::uint16_t LocalFore = 7;
+  std::uint16_t LocalBack = 0;
+  bool LocalAnsi = false;  // local text goes through the ANSI interpreter
+  bool PortOpen = false;
+};
+
+OutputState& TheOutput();
+void ResetOutput();
+
+// Strings longer than 255 bytes are cut at 255.
+void SendText(std::string_view s);
+void SendLine(std::string_view s);
+void SendChar(unsigned char c);
+void SendRemote(std::string_view s);
+
+void SetFore(int colour);
+void SetBack(int colour);
+void SetColour(int fore, int back);
+void SetLocalFore(int colour);
+void SetLocalBack(int colour);
+// The escape sequence SetFore, SetBack or SetColour would send from the
+// given believed state; empty when nothing would be sent.
+std::string ForeSequence(int colour, int currentFore, int currentBack);
+std::string ColourSequence(int fore, int back, int currentFore, int currentBack);
+
+void GotoXY(int x, int y);
+void ClearScreen();
+void ClearEol();
+void CursorRight(int n);
+void CursorLeft(int n);
+
+void SendTinted(std::string_view s);
+void SendShimmer(std::string_view s);
+void ShowHeader();
+void ShowRule();
+void ShowScreenOffNotice();
+
+bool ReadRemoteKey(unsigned char& c);
+
+// Opens the session's line (PortInit then PortSetSpeed); returns PortReady.
+bool PortAcquire();
+void PortRelease();
+void PurgeSerial();
+// Runs once as the program ends, however it ends (install it with
+// platform::AddExitProc during start-up).
+void TerminalExitHook();
+
+}  // namespace term

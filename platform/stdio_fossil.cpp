@@ -1,0 +1,244 @@
+// The FOSSIL functions on the door's standard input and output: the line a
+// Linux host hands a native door. A tty is put in raw 8N1 mode and its
+// settings are restored at de-initialisation; a speed is applied only to a
+// real serial device, never to a pty. Carrier is lost on SIGHUP, end of
+// input, EIO, POLLHUP/POLLRDHUP, a broken output pipe, or DCD low on a
+// serial device.
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/fossil_driver.h"
+
+namespace platform {
+namespace {
+
+volatile sig_atomic_t gHangupSignal = 0;
+
+void OnHangup(int) { gHangupSignal = 1; }
+
+// Coarse: it only spaces out the looks at the line, and costs next to
+// nothing to read.
+std::int64_t MonotonicUs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+bool IsPseudoTerminal(int fd) {
+  const char* name = ttyname(fd);
+  if (name != nullptr && strncmp(name, "/dev/pts/", 9) == 0) return true;
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  unsigned int maj = major(st.st_rdev);
+  return (maj >= 136 && maj <= 143) || maj == 3;  // Unix98 and BSD pty slaves
+}
+
+speed_t SpeedConstant(std::int32_t baud) {
+  switch (baud) {
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    default: return B0;
+  }
+}
+
+class StdioFossil : public FossilDriver {
+ public:
+  StdioFossil() = default;
+  StdioFossil(int in, int out) : in_(in), out_(out) {}
+
+  std::uint16_t Initialise() override {
+    if (fcntl(in_, F_GETFL) < 0 || fcntl(out_, F_GETFL) < 0) return 0;
+    Probe();
+    hungUp_ = false;
+    gHangupSignal = 0;
+    if (isTty_ && !saved_) {
+      if (tcgetattr(in_, &savedTermios_) == 0) saved_ = true;
+      struct termios raw = savedTermios_;
+      cfmakeraw(&raw);
+      raw.c_cflag &= ~(PARENB | CSTOPB | CSIZE);
+      raw.c_cflag |= CS8 | CREAD;
+      if (isSerial_) raw.c_cflag &= ~CLOCAL;  // DCD counts on a modem line
+      raw.c_cc[VMIN] = 1;
+      raw.c_cc[VTIME] = 0;
+      tcsetattr(in_, TCSANOW, &raw);
+    }
+    return kFossilSignature;
+  }
+
+  void Deinitialise() override {
+    Push();
+    if (saved_) {
+      tcsetattr(in_, TCSADRAIN, &savedTermios_);
+      saved_ = false;
+    }
+  }
+
+  void SetSpeed(std::uint8_t, std::int32_t baud) override {
+    if (!isSerial_) return;
+    speed_t speed = SpeedConstant(baud);
+    struct termios t;
+    if (speed == B0 || tcgetattr(in_, &t) != 0) return;
+    cfsetispeed(&t, speed);
+    cfsetospeed(&t, speed);
+    t.c_cflag &= ~(PARENB | CSTOPB | CSIZE);
+    t.c_cflag |= CS8;
+    tcsetattr(in_, TCSADRAIN, &t);
+  }
+
+  void Send(unsigned char byte) override {
+    Probe();
+    if (hungUp_) return;
+    output_.push_back(static_cast<char>(byte));
+    if (output_.size() >= kOutputChunk) Push();
+  }
+
+  unsigned char Receive() override {
+    if (readPos_ >= input_.size()) Refresh(true);
+    if (readPos_ >= input_.size()) return 0;
+    unsigned char byte = static_cast<unsigned char>(input_[readPos_++]);
+    if (readPos_ == input_.size()) {
+      input_.clear();
+      readPos_ = 0;
+    }
+    return byte;
+  }
+
+  FossilStatus Status() override {
+    Refresh(false);
+    FossilStatus status;
+    status.DataReady = readPos_ < input_.size();
+    status.Carrier = !hungUp_;
+    return status;
+  }
+
+  void FlushOutput() override {
+    Push();
+    // Nothing drains towards a caller who has hung up.
+    if (!hungUp_ && isatty(out_) == 1) tcdrain(out_);
+  }
+
+  void PurgeOutput() override {
+    output_.clear();
+    if (isatty(out_) == 1) tcflush(out_, TCOFLUSH);
+  }
+
+  void PurgeInput() override {
+    Probe();
+    input_.clear();
+    readPos_ = 0;
+    if (isTty_) tcflush(in_, TCIFLUSH);
+  }
+
+  void Push() override {
+    size_t done = 0;
+    while (done < output_.size() && !hungUp_) {
+      ssize_t n = write(out_, output_.data() + done, output_.size() - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && errno == EAGAIN) {
+        struct pollfd p = {out_, POLLOUT, 0};
+        poll(&p, 1, 100);
+      } else {
+        hungUp_ = true;  // EPIPE, EIO: the caller is gone
+      }
+    }
+    output_.clear();
+  }
+
+  int InputFd() const override { return hungUp_ ? -1 : in_; }
+
+ private:
+  static constexpr size_t kOutputChunk = 8192;
+  // The wait loop asks for the status thousands of times a second; the
+  // line itself is looked at no more than once a millisecond.
+  static constexpr std::int64_t kPollIntervalUs = 1000;
+
+  // What kind of line this is, and the signals a hang-up brings, found out
+  // on first use: with FossilNoInit the line is never initialised.
+  void Probe() {
+    if (probed_) return;
+    probed_ = true;
+    isTty_ = isatty(in_) == 1;
+    isSerial_ = isTty_ && !IsPseudoTerminal(in_);
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = OnHangup;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGHUP, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+  }
+
+  void Refresh(bool force) {
+    Probe();
+    if (gHangupSignal) hungUp_ = true;
+    if (hungUp_ || readPos_ < input_.size()) return;
+    std::int64_t now = MonotonicUs();
+    if (!force && now - lastPollUs_ < kPollIntervalUs) return;
+    lastPollUs_ = now;
+    struct pollfd p = {in_, POLLIN | POLLRDHUP, 0};
+    int ready = poll(&p, 1, 0);
+    if (ready < 0) return;
+    if (ready > 0 && (p.revents & POLLIN)) {
+      char buffer[512];
+      ssize_t n = read(in_, buffer, sizeof buffer);
+      if (n > 0) {
+        input_.assign(buffer, static_cast<size_t>(n));
+        readPos_ = 0;
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        hungUp_ = true;
+      }
+    } else if (ready > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL))) {
+      hungUp_ = true;
+    }
+    if (!hungUp_ && isSerial_) {
+      int bits = 0;
+      if (ioctl(in_, TIOCMGET, &bits) == 0 && !(bits & TIOCM_CAR)) hungUp_ = true;
+    }
+  }
+
+  int in_ = 0, out_ = 1;
+  bool probed_ = false, isTty_ = false, isSerial_ = false, saved_ = false, hungUp_ = false;
+  struct termios savedTermios_ {};
+  std::string output_, input_;
+  size_t readPos_ = 0;
+  std::int64_t lastPollUs_ = 0;
+};
+
+FossilDriver* gInstalled = nullptr;
+
+}  // namespace
+
+std::unique_ptr<FossilDriver> NewDescriptorFossil(int inFd, int outFd) {
+  return std::make_unique<StdioFossil>(inFd, outFd);
+}
+
+FossilDriver& TheFossilDriver() {
+  static StdioFossil stdioLine;
+  return gInstalled != nullptr ? *gInstalled : stdioLine;
+}
+
+void InstallFossilDriver(FossilDriver* driver) { gInstalled = driver; }
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+// Giving the processor away while the door waits for a key.
+#pragma once
+
+namespace platform {
+
+// Blocks for at most maxMs until the caller's line or the local keyboard
+// has input, returning at once when either does. Under a test clock the
+// wait is a virtual sleep of maxMs.
+void WaitForInput(int maxMs);
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+// The line-input field: editing sequences, word wrap carries, the endings
+// and the looks of the field while edited and at rest.
+#include <gtest/gtest.h>
+
+#include "door/browser/edit_field.h"
+#include "door/term/input.h"
+#include "tests/browser/browser_fixture.h"
+
+namespace {
+
+using browser::EditField;
+using browser::FieldSpec;
+using namespace browsertest;
+
+struct EditCase {
+  const char* name;
+  std::string initial;
+  FieldSpec field;
+  std::string keys;
+  std::string text;     // after the field ended
+  std::string exitKey;  // what ended it
+};
+
+const FieldSpec kPlain{.maxLen = 10, .col = 5, .row = 10};
+const FieldSpec kProper{.maxLen = 25, .col = 5, .row = 10, .proper = true, .dots = true};
+const FieldSpec kWrap{.maxLen = 10, .wrap = true, .col = 5, .row = 10};
+const FieldSpec kDigits{.maxLen = 3, .col = 29, .row = 22, .digits = true};
+const FieldSpec kUpEnds{.maxLen = 10, .col = 5, .row = 10, .upEnds = true};
+
+const EditCase kEditCases[] = {
+    {"ProperCaseOnFinish", "", kProper, "the cat\r", "The Cat", ""},
+    {"LeadingSpaceAndPunctuationIgnored", "", kPlain, " .,abc\r", "abc", ""},
+    {"BackslashAcceptedFirst", "", kPlain, "\\x\r", "\\x", ""},
+    {"InsertsAtTheCursor", "", kPlain, "ac" + kLeft + "b\r", "abc", ""},
+    {"HomeThenTypeInsertsInFront", "bc", kPlain, kHome + "a\r", "abc", ""},
+    {"BackspaceRemovesBeforeTheCursor", "abcd", kPlain, kLeft + kBackspace + "\r", "abd", ""},
+    {"BackspaceAtTheEnd", "abcd", kPlain, kBackspace + kBackspace + "\r", "ab", ""},
+    {"BackspaceInAFullFieldTakesTheLastCharacter", "abcdefghij", kPlain,
+     kBackspace + "\r", "abcdefghi", ""},
+    {"BackspaceAtTheStartDoesNothing", "abc", kPlain, kHome + kBackspace + "\r", "abc", ""},
+    {"DeleteTakesTheCharacterUnderTheCursor", "abcd", kPlain, kHome + kDelete + "\r", "bcd", ""},
+    {"DeleteAfterTheEndDoesNothing", "abcd", kPlain, kDelete + "\r", "abcd", ""},
+    {"EndGoesAfterTheText", "abc", kPlain, kHome + kEnd + "d\r", "abcd", ""},
+    {"RightStopsAfterTheText", "ab", kPlain, kHome + kRight + kRight + kRight + "c\r", "abc", ""},
+    {"TypingInAFullFieldReplacesTheLastCharacter", "abcdefghij", kPlain, "Z\r", "abcdefghiZ", ""},
+    {"InsertingPushesTheTailOut", "abcdefghij", kPlain, kHome + "Z\r", "Zabcdefghi", ""},
+    {"TrailingSpacesStripped", "", kPlain, "ab   \r", "ab", ""},
+    {"DigitsOnly", "", kDigits, "1a2-3\r", "123", ""},
+    {"DownEnds", "", kPlain, "ab" + kDown, "ab", "\x18"},
+    {"UpIsIgnoredUnlessItEnds", "", kPlain, "ab" + kUp + "c\r", "abc", ""},
+    {"UpEnds", "", kUpEnds, "ab" + kUp, "ab", "\x05"},
+    {"EscapeEnds", "", kPlain, "ab" + kEscape, "ab", "\x1b"},
+    {"RedrawRequestEndsAtOnce", "", kProper, "ab " + kRedraw, "ab", "\x03"},
+    {"WrapCarriesTheUnfinishedWord", "", kWrap, "hello worl", "hello", "worl"},
+    {"WrapOnABreakCarriesNothing", "", kWrap, "hello wor ", "hello wor", ""},
+    {"WrapAfterAHyphen", "", kWrap, "well-known", "well-", "known"},
+    {"OneLongWordStays", "", kWrap, "abcdefghij", "abcdefghij", ""},
+    {"TooLongInitialTextIsCut", "abcdefghijkl", kPlain, "\r", "abcdefghij", ""},
+};
+
+class EditFieldTest : public BrowserTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditFieldTest, EditsAndEnds) {
+  const EditCase& c = GetParam();
+  std::string text = c.initial, exitKey = "unset";
+  EXPECT_EQ(Run(c.keys, [&] { EditField(exitKey, text, c.field); }), -1);
+  EXPECT_EQ(text, c.text);
+  EXPECT_EQ(exitKey, c.exitKey);
+  EXPECT_FALSE(line.InputPending()) << "keys left over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, EditFieldTest, ::testing::ValuesIn(kEditCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class FieldLookTest : public BrowserTest {};
+
+TEST_F(FieldLookTest, AnEmptyFieldIsShadedOnTheFieldColour) {
+  std::string text, exitKey;
+  Run(kRedraw, [&] { EditField(exitKey, text, kProper); });
+  EXPECT_EQ(RowText(10), "    " + std::string(25, '\xB0'));
+  EXPECT_EQ(Cell(5, 10).back, kFieldBack);
+  EXPECT_EQ(Cell(5, 10).fore, kFieldBack + 8);
+  EXPECT_EQ(Screen().CursorX(), 5);
+  EXPECT_EQ(Screen().CursorY(), 10);
+}
+
+TEST_F(FieldLookTest, AFinishedFieldRestsTintedWithDots) {
+  std::string text, exitKey;
+  Run("the cat\r", [&] { EditField(exitKey, text, kProper); });
+  EXPECT_EQ(RowText(10), "    The Cat" + std::string(18, '\xFA'));
+  EXPECT_EQ(Cell(5, 10).fore, kUpper);
+  EXPECT_EQ(Cell(6, 10).fore, kLower);
+  EXPECT_EQ(Cell(5, 10).back, 0);
+  EXPECT_EQ(Cell(12, 10).fore, kDim);
+  EXPECT_EQ(Cell(12, 10).back, 0);
+}
+
+TEST_F(FieldLookTest, WithoutDotsTheRestIsBlank) {
+  std::string text = "abc", exitKey;
+  Run("\r", [&] { EditField(exitKey, text, kPlain); });
+  EXPECT_EQ(Screen().Row(10).substr(4, 10), "abc       ");
+}
+
+TEST_F(FieldLookTest, EditingShowsTheTextAsItChanges) {
+  std::string text = "abcd", exitKey;
+  Run(kLeft + kLeft + kBackspace + "X" + kRedraw, [&] { EditField(exitKey, text, kPlain); });
+  EXPECT_EQ(text, "aXcd");
+  EXPECT_EQ(Screen().Row(10).substr(4, 10), "aXcd" + std::string(6, '\xB0'));
+  EXPECT_EQ(Screen().CursorX(), 7);  // on the "c"
+}
+
+TEST_F(FieldLookTest, BackspaceInAFullFieldKeepsTheCursorOnTheLastColumn) {
+  std::string text = "abcdefghij", exitKey;
+  Run(kBackspace + kRedraw, [&] { EditField(exitKey, text, kPlain); });
+  EXPECT_EQ(Screen().Row(10).substr(4, 10), "abcdefghi\xB0");
+  EXPECT_EQ(Screen().CursorX(), 14);
+}
+
+TEST_F(FieldLookTest, TheFilterMasksTheFinishedText) {
+  session::TheConfig().FilterWords = 1;
+  session::TheConfig().FilterChar = '*';
+  store::TheStore().FilterList[0] = "DARN";
+  store::TheStore().FilterListCount = 1;
+  std::string text, exitKey;
+  Run("oh darn\r", [&] { EditField(exitKey, text, kPlain); });
+  EXPECT_EQ(text, "oh ****");
+  EXPECT_EQ(Screen().Row(10).substr(4, 7), "oh ****");
+}
+
+}  // namespace

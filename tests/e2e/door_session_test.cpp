@@ -1,0 +1,317 @@
+// The real door program, started the way a host starts it: a drop file and
+// VELDRIX.CFG in its home, a socketpair as the caller's line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "door/session/in_use_flag.h"
+#include "door/store/bbs_record.h"
+#include "door/store/day_number.h"
+#include "platform/clock.h"
+#include "tests/support/caller_screen.h"
+#include "tests/support/door_process.h"
+
+namespace {
+
+using testsupport::DoorProcess;
+
+class DoorE2eTest : public ::testing::Test {
+ protected:
+  std::string home;
+
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "veldrix-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home = pattern + "/";
+    Config("");
+  }
+  void TearDown() override { std::filesystem::remove_all(home); }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(home + name, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(home + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  bool Exists(const std::string& name) { return std::filesystem::exists(home + name); }
+
+  // VELDRIX.CFG from the defaults plus these `key = value` lines.
+  void Config(const std::string& lines) {
+    // The logo is off unless a test asks for it.
+    std::string logo = lines.find("ShowLogo") == std::string::npos ? "ShowLogo = false\n" : "";
+    Write("cfg.txt", "BbsName = \"Test Board\"\nSysopLevel = 100\n" + logo + lines);
+    ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build",
+                                       home + "cfg.txt", home + "VELDRIX.CFG"}),
+              0);
+  }
+  void DoorSys(const std::string& name, const std::string& graphics = "GR",
+               const std::string& level = "20", const std::string& minutes = "60") {
+    std::string text;
+    for (int line = 1; line <= 20; ++line) {
+      std::string value = "0";
+      if (line == 1) value = "COM1:";
+      if (line == 2) value = "28800";
+      if (line == 10) value = name;
+      if (line == 15) value = level;
+      if (line == 19) value = minutes;
+      if (line == 20) value = graphics;
+      text += value + "\r\n";
+    }
+    Write("DOOR.SYS", text);
+  }
+  static std::int32_t RealToday() {
+    platform::RealClock clock;
+    platform::DateTime now = clock.Now();
+    return store::DayNumber(now.year, now.month, now.day);
+  }
+  void Index(const std::vector<store::BbsRecord>& records) {
+    std::string bytes;
+    for (const auto& r : records) {
+      auto b = store::EncodeRecord(r);
+      bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    Write("VELDRIX.IDX", bytes);
+    Write("VELDRIX.DAT", "");
+  }
+  static testsupport::CallerScreen& Screen(const DoorProcess& door, testsupport::CallerScreen& screen) {
+    screen.Feed(door.Output());
+    return screen;
+  }
+  std::string Log() { return Read("VELDRIX.LOG"); }
+  // Leaves the main list screen through Quit and the exit question.
+  static void QuitFromList(DoorProcess& door) {
+    ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+    door.Send("Q");
+    ASSERT_TRUE(door.WaitFor("Exit To BBS:  Are You Sure?")) << door.VisibleText();
+    door.Send("Y");
+  }
+  static bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  }
+};
+
+TEST_F(DoorE2eTest, AFirstSessionCreatesItsFilesAndLogsItself) {
+  DoorSys("ANN LEE");
+  DoorProcess door(home, {});
+  QuitFromList(door);
+  EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
+  std::string seen = door.VisibleText();
+  EXPECT_TRUE(Has(seen, "Veldrix.Idx Not Found.  Creating New Data Files...")) << seen;
+  for (const char* board : {"Veldrix Support BBS", "Harbour Lights", "The Night Signal"})
+    EXPECT_TRUE(Has(seen, board)) << board;
+  testsupport::CallerScreen screen;
+  Screen(door, screen);
+  EXPECT_EQ(screen.RowText(22), " Returning To Test Board...") << door.Output();
+  EXPECT_EQ(std::filesystem::file_size(home + "VELDRIX.IDX"), 3u * store::kRecordBytes);
+  EXPECT_EQ(std::filesystem::file_size(home + "VELDRIX.DAT"), 3u * store::kCommentBytes);
+  EXPECT_EQ(std::filesystem::file_size(home + "VELDRIX.USR"), 47u);
+  EXPECT_TRUE(std::filesystem::is_directory(home + "DATA"));
+  EXPECT_FALSE(Exists("INUSE.FLG"));
+  std::string log = Log();
+  EXPECT_TRUE(Has(log, "\xF9" "Ann Lee entered Veldrix.  [28800 baud]\r\n")) << log;
+  EXPECT_TRUE(Has(log, "\xF9" "Directory " + home + "DATA created.")) << log;
+  EXPECT_TRUE(Has(log, "\xF9" "Default BBS list created.\r\n")) << log;
+  EXPECT_TRUE(Has(log, "\xF9" "Ann Lee exited Veldrix.\r\n\r\n")) << log;
+  EXPECT_FALSE(Has(log, "SysOp access")) << log;
+  EXPECT_LT(log.find("entered"), log.find("Default BBS list"));
+}
+
+TEST_F(DoorE2eTest, TheLogoGreetsTheCallerBeforeTheList) {
+  Config("ShowLogo = true\n");
+  DoorSys("ANN LEE");
+  Write("LOGO.ANS", "Welcome to the list of boards\r\n");
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Welcome to the list of boards")) << door.VisibleText();
+  door.Send("x");
+  QuitFromList(door);
+  EXPECT_EQ(door.Wait(), 0);
+}
+
+TEST_F(DoorE2eTest, SysopAndAutoAddAreLogged) {
+  DoorSys("SYSOP PERSON", "GR", "255");
+  DoorProcess door(home, {"/A"});
+  EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
+  std::string log = Log();
+  EXPECT_TRUE(Has(log, "Sysop Person entered Veldrix.  [28800 baud]  [AutoAdd]\r\n")) << log;
+  EXPECT_TRUE(Has(log, "\xF9" "User has SysOp access.\r\n")) << log;
+}
+
+TEST_F(DoorE2eTest, AHeldDoorTurnsTheCallerAwayAndKeepsTheFlag) {
+  DoorSys("ANN LEE");
+  std::string held = session::EncodeInUseFlag({RealToday() + 1, 0});
+  Write("INUSE.FLG", held);
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Please Try Again Later.")) << door.Output();
+  door.Send("x");
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_EQ(Read("INUSE.FLG"), held);
+  EXPECT_FALSE(Exists("VELDRIX.LOG"));
+  EXPECT_FALSE(Exists("VELDRIX.USR"));
+  testsupport::CallerScreen screen;
+  EXPECT_EQ(Screen(door, screen).RowText(1),
+            "Someone Is Currently Using This Door On Another Node.  Please Try Again Later.");
+}
+
+TEST_F(DoorE2eTest, HangingUpDuringTheInUseNoticeLeavesTheOtherNodesFlag) {
+  DoorSys("ANN LEE");
+  std::string held = session::EncodeInUseFlag({RealToday() + 1, 0});
+  Write("INUSE.FLG", held);
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Please Try Again Later.")) << door.VisibleText();
+  door.HangUp();
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_EQ(Read("INUSE.FLG"), held);
+  EXPECT_FALSE(Has(Log(), "exited Veldrix.")) << Log();
+  EXPECT_FALSE(Exists("VELDRIX.USR"));
+}
+
+TEST_F(DoorE2eTest, HangingUpOnTheListEndsTheSessionForced) {
+  DoorSys("ANN LEE");
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  door.HangUp();
+  EXPECT_EQ(door.Wait(3000), 0);
+  EXPECT_TRUE(Has(Log(), "Ann Lee exited Veldrix.")) << Log();
+  EXPECT_FALSE(Exists("INUSE.FLG"));
+  EXPECT_EQ(std::filesystem::file_size(home + "VELDRIX.USR"), 47u);
+}
+
+TEST_F(DoorE2eTest, AStaleFlagLetsTheCallerIn) {
+  DoorSys("ANN LEE");
+  Write("INUSE.FLG", session::EncodeInUseFlag({RealToday() - 1, 1439}));
+  DoorProcess door(home, {});
+  QuitFromList(door);
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_TRUE(Has(Log(), "Ann Lee entered Veldrix.")) << Log();
+  EXPECT_FALSE(Exists("INUSE.FLG"));
+}
+
+TEST_F(DoorE2eTest, ALockedOutCallerSeesTheNoticeWhateverTheCase) {
+  DoorSys("ANN LEE");
+  Write("VELDRIX.LOK", "; ann lee is welcome again\r\nann LEE\r\n");
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Let You Back In.")) << door.Output();
+  door.Send("x");
+  EXPECT_EQ(door.Wait(), 0);
+  testsupport::CallerScreen screen;
+  Screen(door, screen);
+  EXPECT_EQ(screen.RowText(11), std::string(13, ' ') + "Because Of Your Disruptive Behaviour On This BBS, The");
+  EXPECT_EQ(screen.RowText(12), std::string(15, ' ') + "SysOp Has Removed Your Access To The Door.  When");
+  EXPECT_EQ(screen.RowText(13), std::string(14, ' ') + "S/He Decides That You Are Worthy Of Treatment As A");
+  EXPECT_EQ(screen.RowText(14), std::string(19, ' ') + "Human Being, S/He *MAY* Let You Back In.");
+  std::string log = Log();
+  EXPECT_TRUE(Has(log, "User is locked out of Veldrix.")) << log;
+  EXPECT_TRUE(Has(log, "Ann Lee exited Veldrix.")) << log;
+  EXPECT_FALSE(Exists("VELDRIX.IDX"));  // the list was never opened
+  EXPECT_FALSE(Exists("VELDRIX.USR"));
+  EXPECT_FALSE(Exists("INUSE.FLG"));
+}
+
+TEST_F(DoorE2eTest, ADataDirectoryThatCannotBeMadeHaltsTheDoor) {
+  DoorSys("ANN LEE");
+  Write("DATA", "a file where the directory should be");
+  DoorProcess door(home, {});
+  EXPECT_EQ(door.Wait(), 0);
+  std::string log = Log();
+  EXPECT_TRUE(Has(log, "Error creating data directory - Program halted.")) << log;
+  EXPECT_TRUE(Has(log, "Ann Lee exited Veldrix.")) << log;
+  EXPECT_FALSE(Has(door.VisibleText(), "Returning To"));
+  EXPECT_FALSE(Exists("VELDRIX.IDX"));
+  EXPECT_FALSE(Exists("INUSE.FLG"));
+}
+
+TEST_F(DoorE2eTest, ACallerWithoutAnsiIsTurnedAway) {
+  Write("DORINFO1.DEF",
+        "BOARD\r\nSYSOP\r\nPERSON\r\nCOM1\r\n9600 BAUD,N,8,1\r\n0\r\nPLAIN\r\nCALLER\r\nCITY\r\n0\r\n20\r\n60\r\n");
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("terminal software.")) << door.Output();
+  door.Send("x");
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_TRUE(Has(door.VisibleText(), "YEGADS!!!  Is it possible?!?!  You don't"));
+  EXPECT_TRUE(Has(door.VisibleText(), "ZAV BBS Listing Door v0.04\xE1"));
+  std::string log = Log();
+  EXPECT_TRUE(Has(log, "Plain Caller entered Veldrix.  [9600 baud]")) << log;
+  EXPECT_TRUE(Has(log, "User's terminal does not support the ANSI emulation.")) << log;
+  EXPECT_TRUE(Has(log, "Plain Caller exited Veldrix.")) << log;
+  EXPECT_FALSE(Has(door.VisibleText(), "Returning To"));
+  EXPECT_FALSE(Exists("VELDRIX.IDX"));
+}
+
+TEST_F(DoorE2eTest, TheSysopsNoAnsiScreenReplacesTheBuiltInText) {
+  DoorSys("ANN LEE", "NG");
+  Write("NOANSI.ASC", "Get a better terminal, please.\r\n");
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Get a better terminal, please.")) << door.Output();
+  door.Send("x");
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_FALSE(Has(door.VisibleText(), "YEGADS"));
+}
+
+TEST_F(DoorE2eTest, NoDropFileEndsWithZeroAndNothingForTheCaller) {
+  DoorProcess door(home, {});
+  EXPECT_EQ(door.Wait(10000), 0);
+  EXPECT_EQ(door.Output(), "");
+  EXPECT_FALSE(Exists("INUSE.FLG"));
+  EXPECT_FALSE(Exists("VELDRIX.LOG"));
+}
+
+TEST_F(DoorE2eTest, StaleEntriesArePurgedAtStartUp) {
+  Config("PurgeDays = 30\n");
+  DoorSys("ANN LEE");
+  std::vector<store::BbsRecord> records(3);
+  const char* names[] = {"Old Board", "Fresh Board", "Older Board"};
+  const int ages[] = {30, 29, 400};
+  for (int i = 0; i < 3; ++i) {
+    records[i].Name = names[i];
+    records[i].Phone = std::to_string(i);
+    records[i].Verified = records[i].Created = RealToday() - ages[i];
+  }
+  Index(records);
+  DoorProcess door(home, {});
+  QuitFromList(door);
+  EXPECT_EQ(door.Wait(), 0);
+  EXPECT_TRUE(Has(door.VisibleText(), "Deleting BBS \"Old Board\"..."));
+  EXPECT_TRUE(Has(door.VisibleText(), "Deleting BBS \"Older Board\"..."));
+  std::string log = Log();
+  EXPECT_TRUE(Has(log, "MAINTENANCE: Deleting BBS \"Old Board\".")) << log;
+  EXPECT_TRUE(Has(log, "MAINTENANCE: Deleting BBS \"Older Board\".")) << log;
+  EXPECT_FALSE(Has(log, "Fresh Board")) << log;
+  EXPECT_EQ(std::filesystem::file_size(home + "VELDRIX.IDX"), 1u * store::kRecordBytes);
+  EXPECT_EQ(Read("VELDRIX.IDX").substr(1, 11), "Fresh Board");
+}
+
+TEST_F(DoorE2eTest, ARunTimeFaultIsShownToTheCallerAndEndsWithZero) {
+  DoorSys("ANN LEE");
+  std::filesystem::create_directory(home + "VELDRIX.IDX");
+  Write("VELDRIX.IDX/x", "");
+  DoorProcess door(home, {});
+  EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
+  testsupport::CallerScreen screen;
+  Screen(door, screen);
+  // The caller's screen is cleared first; the text follows where the
+  // cursor stood.
+  int row = 1;
+  while (row < 24 && screen.RowText(row).find("Runtime Error (") == std::string::npos) ++row;
+  EXPECT_EQ(screen.RowText(row), "Runtime Error (5): File access denied") << door.Output();
+  EXPECT_EQ(screen.RowText(row + 1), "Address = LoadList");
+  for (int other = 1; other < row; ++other) EXPECT_EQ(screen.RowText(other), "") << other;
+  EXPECT_FALSE(Exists("INUSE.FLG"));
+  EXPECT_TRUE(Has(Log(), "Runtime error #")) << Log();
+}
+
+TEST_F(DoorE2eTest, AMissingConfigurationEndsWithZero) {
+  std::filesystem::remove(home + "VELDRIX.CFG");
+  DoorSys("ANN LEE");
+  DoorProcess door(home, {});
+  EXPECT_EQ(door.Wait(10000), 0);
+  EXPECT_FALSE(Exists("INUSE.FLG"));
+  EXPECT_FALSE(Exists("VELDRIX.LOG"));
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include "platform/fault_signals.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/temp_home.h"
+
+namespace {
+
+class FaultSignalTest : public ::testing::Test {
+ protected:
+  support::TempHome home;
+  void Arm() {
+    home.Write("INUSE.FLG", "flag!!");
+    home.Write("VELDRIX.LOG", "header\r\n");
+    platform::FaultSignalSetup setup;
+    setup.InUseFlagPath = home.Path("INUSE.FLG");
+    setup.LogPath = home.Path("VELDRIX.LOG");
+    setup.LineFd = 2;  // the death test reads the line from standard error
+    platform::InstallFaultSignals(setup);
+  }
+};
+
+TEST_F(FaultSignalTest, AMemoryFaultIsReportedAndEndsWithZero) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child shares this home
+  EXPECT_EXIT(
+      {
+        Arm();
+        std::raise(SIGSEGV);
+      },
+      ::testing::ExitedWithCode(0), "Runtime Error \\(216\\): General Protection fault\r\nAddress = ");
+  EXPECT_FALSE(home.Exists("INUSE.FLG"));
+  std::string log = home.Read("VELDRIX.LOG");
+  EXPECT_NE(log.find("\xF9Runtime error #216 at "), std::string::npos) << log;
+  EXPECT_EQ(log.substr(log.size() - 4), "\r\n\r\n");
+  EXPECT_EQ(log[8 + 2], '/');  // DD/MM/YYYY HH:MM after the header line
+}
+
+TEST_F(FaultSignalTest, AnArithmeticFaultIsADivisionByZero) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child shares this home
+  EXPECT_EXIT(
+      {
+        Arm();
+        std::raise(SIGFPE);
+      },
+      ::testing::ExitedWithCode(0), "Runtime Error \\(200\\): Division by zero");
+  EXPECT_NE(home.Read("VELDRIX.LOG").find("Runtime error #200"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "door/session/run_fault.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "door/session/config_record.h"
+#include "door/session/door_main.h"
+#include "door/session/door_session.h"
+#include "door/session/in_use_flag.h"
+#include "door/term/output.h"
+#include "platform/console.h"
+#include "platform/environment.h"
+#include "platform/termination.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+TEST(FaultMessage, KnownCodesHaveTheirTextAndOthersTheirNumber) {
+  EXPECT_EQ(session::FaultMessage(2), "File not found");
+  EXPECT_EQ(session::FaultMessage(101), "Disk write error");
+  EXPECT_EQ(session::FaultMessage(200), "Division by zero");
+  EXPECT_EQ(session::FaultMessage(216), "General Protection fault");
+  EXPECT_EQ(session::FaultMessage(99), "99");
+}
+
+class RunFaultTest : public ::testing::Test {
+ protected:
+  support::TempHome home;
+  void SetUp() override {
+    session::TheSession().LocalSession = true;
+    term::TheOutput().LocalAnsi = true;
+  }
+};
+
+TEST_F(RunFaultTest, APendingFaultIsReportedOnceAndCleared) {
+  home.Write("INUSE.FLG", "flag!!");
+  session::TheInUse().Held = true;
+  try {
+    platform::RunError(5, "SaveEntry");
+  } catch (const platform::Termination&) {
+  }
+  session::ReportRunFault();
+  EXPECT_EQ(platform::CurrentFault().code, 0);
+  EXPECT_FALSE(home.Exists("INUSE.FLG"));
+  EXPECT_EQ(platform::ConsoleRowText(1).substr(0, 39), "Runtime Error (5): File access denied  ");
+  EXPECT_EQ(platform::ConsoleRowText(2).substr(0, 20), "Address = SaveEntry ");
+  std::string log = home.Read("VELDRIX.LOG");
+  EXPECT_NE(log.find("\xF9Runtime error #5 at SaveEntry\r\n\r\n"), std::string::npos) << log;
+
+  session::ReportRunFault();  // nothing pending: nothing more
+  EXPECT_EQ(home.Read("VELDRIX.LOG"), log);
+}
+
+TEST_F(RunFaultTest, AFaultDuringTheSessionEndsWithExitCodeZero) {
+  // A local session whose list file cannot be read: VELDRIX.IDX is a directory.
+  session::DoorConfig config;
+  config.SysopName = "Sysop";
+  auto bytes = session::EncodeConfig(config);
+  home.Write("VELDRIX.CFG", std::string(bytes.begin(), bytes.end()));
+  std::filesystem::create_directory(home.Path("VELDRIX.IDX"));
+  home.Write("VELDRIX.IDX/inside", "");
+
+  int code = session::RunDoor({home.Path("veldrix"), "/L", "/V"});
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(home.Exists("INUSE.FLG"));
+  std::string log = home.Read("VELDRIX.LOG");
+  EXPECT_NE(log.find("Runtime error #"), std::string::npos) << log;
+  EXPECT_EQ(log.find("exited Veldrix."), std::string::npos) << log;
+}
+
+}  // namespace

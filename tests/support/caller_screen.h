@@ -1,0 +1,41 @@
+// What the caller sees: the door's bytes rendered by libvterm on an 80x24
+// terminal, CP437 translated to UTF-8 first as a caller's terminal program
+// would show it. Rows come back as CP437 bytes, colours as PC colours.
+#pragma once
+
+#include <string>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace testsupport {
+
+struct CallerCell {
+  unsigned char ch = ' ';  // CP437
+  int fore = 7;            // PC colour 0-15
+  int back = 0;            // 0-7
+  bool blink = false;
+};
+
+class CallerScreen {
+ public:
+  CallerScreen();
+  ~CallerScreen();
+  CallerScreen(const CallerScreen&) = delete;
+  CallerScreen& operator=(const CallerScreen&) = delete;
+
+  void Feed(const std::string& cp437Bytes);
+  void Reset();
+
+  std::string Row(int y) const;      // 80 CP437 bytes, 1-based row
+  std::string RowText(int y) const;  // without trailing blanks
+  CallerCell At(int x, int y) const; // 1-based
+  int CursorX() const;               // 1-based
+  int CursorY() const;
+
+ private:
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,173 @@
+#include "tests/support/door_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+std::vector<char*> Argv(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+int ExitCodeFromStatus(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+}  // namespace
+
+std::string ProgramPath(const std::string& program) {
+  // Run by hand, a test finds the programs beside itself in the build.
+  const char* bin = std::getenv("VELDRIX_BIN");
+  std::string dir = bin ? bin : std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  return dir + "/" + program;
+}
+
+int RunProgram(const std::vector<std::string>& argv) {
+  std::vector<std::string> args = argv;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int devnull = ::open("/dev/null", O_RDWR);
+    ::dup2(devnull, 1);
+    ::execv(args[0].c_str(), Argv(args).data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return ExitCodeFromStatus(status);
+}
+
+DoorProcess::DoorProcess(const std::string& home, const std::vector<std::string>& args,
+                         const std::string& workDir) {
+  std::string program = home + "veldrix";
+  std::filesystem::copy_file(ProgramPath("veldrix"), program,
+                             std::filesystem::copy_options::overwrite_existing);
+  errorPath_ = home + ".stderr";
+  int pair[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) throw std::runtime_error("socketpair");
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::string dir = workDir.empty() ? home : workDir;
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::setsid();  // no controlling terminal: the door must not find the test's
+    ::dup2(pair[1], 0);
+    ::dup2(pair[1], 1);
+    int err = ::open(errorPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(err, 2);
+    ::close(pair[0]);
+    ::close(pair[1]);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::execv(argv[0].c_str(), Argv(argv).data());
+    ::_exit(127);
+  }
+  ::close(pair[1]);
+  fd_ = pair[0];
+}
+
+DoorProcess::~DoorProcess() {
+  if (pid_ > 0 && exitCode_ < 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void DoorProcess::Send(const std::string& bytes) {
+  if (fd_ >= 0) ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+}
+
+void DoorProcess::HangUp() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void DoorProcess::ReadSome(int timeoutMs) {
+  if (fd_ < 0) {
+    ::usleep(static_cast<useconds_t>(timeoutMs < 10 ? timeoutMs : 10) * 1000);
+    return;
+  }
+  pollfd p{fd_, POLLIN, 0};
+  if (::poll(&p, 1, timeoutMs) <= 0) return;
+  char buffer[4096];
+  ssize_t n = ::read(fd_, buffer, sizeof buffer);
+  if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
+  if (n == 0) {  // the door closed its end
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+std::string DoorProcess::VisibleText() const {
+  std::string text;
+  for (std::size_t i = 0; i < output_.size(); ++i) {
+    if (output_[i] == '\x1b' && i + 1 < output_.size() && output_[i + 1] == '[') {
+      i += 2;
+      while (i < output_.size() && !(output_[i] >= '@' && output_[i] <= '~')) ++i;
+      continue;
+    }
+    text += output_[i];
+  }
+  return text;
+}
+
+bool DoorProcess::WaitFor(const std::string& text, int timeoutMs) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (VisibleText().find(text) == std::string::npos) {
+    if (MsLeft(deadline) == 0) return false;
+    ReadSome(MsLeft(deadline) < 50 ? MsLeft(deadline) : 50);
+  }
+  return true;
+}
+
+int DoorProcess::Wait(int timeoutMs) {
+  if (exitCode_ >= 0) return exitCode_;
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      exitCode_ = ExitCodeFromStatus(status);
+      while (fd_ >= 0 && MsLeft(deadline) > 0) ReadSome(20);  // what is still on the way
+      return exitCode_;
+    }
+    if (MsLeft(deadline) == 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+      exitCode_ = -2;
+      return -1;
+    }
+    ReadSome(20);
+  }
+}
+
+std::string DoorProcess::ErrorText() const {
+  std::ifstream in(errorPath_);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace testsupport

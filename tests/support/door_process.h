@@ -1,0 +1,56 @@
+// The real veldrix program started for an end-to-end test: copied into a
+// home directory (its home is argv[0]'s directory), with one end of a
+// socketpair as its standard input and output, the way a host hands a
+// native door the caller's line. The test holds the other end: it sends
+// keys and reads what the caller would receive.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// $VELDRIX_BIN/<program> (the build's program folder; without the variable,
+// the folder of the running test program).
+std::string ProgramPath(const std::string& program);
+
+// Runs a program to its end with the given arguments; returns its exit code.
+int RunProgram(const std::vector<std::string>& argv);
+
+class DoorProcess {
+ public:
+  // Copies veldrix into home and starts it there with the arguments (after
+  // the program name), in `workDir` (the home when empty).
+  DoorProcess(const std::string& home, const std::vector<std::string>& args,
+              const std::string& workDir = "");
+  ~DoorProcess();  // a door still running is killed
+  DoorProcess(const DoorProcess&) = delete;
+  DoorProcess& operator=(const DoorProcess&) = delete;
+
+  void Send(const std::string& bytes);
+  // Reads until `text` has arrived (in the visible text) or timeoutMs
+  // passed; true when it arrived.
+  bool WaitFor(const std::string& text, int timeoutMs = 5000);
+  // Waits for the door to end (reading everything it sends meanwhile);
+  // returns the exit code, or -1 after timeoutMs (the door is then killed).
+  int Wait(int timeoutMs = 5000);
+  // Closes the test's end of the line, as a caller hanging up.
+  void HangUp();
+
+  const std::string& Output() const { return output_; }  // everything received
+  // What was received less its escape sequences (colour changes split
+  // tinted text), so a message can be found as the caller reads it.
+  std::string VisibleText() const;
+  std::string ErrorText() const;                          // its standard error
+
+ private:
+  void ReadSome(int timeoutMs);
+
+  int pid_ = -1;
+  int fd_ = -1;
+  int exitCode_ = -1;
+  std::string output_;
+  std::string errorPath_;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,119 @@
+#include "tests/support/door_state.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "door/serial/port_layer.h"
+#include "door/session/config.h"
+#include "door/session/door_main.h"
+#include "door/session/door_session.h"
+#include "door/session/visit_file.h"
+#include "door/term/input.h"
+#include "door/term/output.h"
+#include "door/term/random.h"
+#include "door/term/ticker.h"
+#include "platform/console.h"
+#include "platform/environment.h"
+#include "platform/local_keyboard.h"
+#include "platform/termination.h"
+
+namespace testsupport {
+
+void ResetAllDoorState() {
+  session::ResetDoorState();
+  term::ResetTicker();
+  term::SeedRandom(0);
+  platform::LocalKeyboardReset();
+}
+
+int ExitCodeOf(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const platform::Termination& t) {
+    return t.exitCode;
+  }
+  return -1;
+}
+
+void TermTest::SetUp() {
+  // Test programs run in parallel: every home gets a name of its own.
+  std::random_device random;
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("veldrix-term-" + std::to_string(random()) + "-" + std::to_string(random()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  home = dir.string() + "/";
+  platform::SetProgramArgs(std::vector<std::string>{home + "veldrix"});
+  platform::InstallClock(&clock);
+  clock.Set(1996, 6, 1, 12, 0, 0);
+  platform::InstallFossilDriver(&line);
+  ResetAllDoorState();
+  // The door's output window; row 25 belongs to the status line.
+  platform::ConsoleWindow(1, 1, platform::kConsoleCols, 24);
+
+  session::DoorSession& caller = session::TheSession();
+  caller.UserName = "Test Caller";
+  caller.ComPort = 1;
+  caller.Baud = 19200;
+  caller.GraphicsLevel = 3;
+  caller.MinutesLeft = 60;
+  caller.LocalSession = false;
+  session::DoorConfig& config = session::TheConfig();
+  config.ColourUpper = 15;
+  config.ColourLower = 7;
+  config.ColourDigit = 14;
+  config.ColourPunct = 9;
+  config.ColourOther = 3;
+  config.ColourBracket = 1;
+  config.ColourBarText = 8;
+  config.ColourShimmer = 1;
+  config.StatusLine = 1;
+  config.InactivityTimeout = 0;
+
+  session::LoadVisit();  // an ending records the visit
+  serial::UseFossil();
+  term::PortAcquire();
+  term::StartInputClock();
+  line.ClearOutput();
+  line.calls.clear();
+}
+
+void TermTest::TearDown() {
+  platform::InstallFossilDriver(nullptr);
+  platform::InstallClock(nullptr);
+  ResetAllDoorState();
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
+}
+
+void TermTest::PlainCaller() { session::TheSession().GraphicsLevel = 1; }
+
+void TermTest::LocalCaller() {
+  session::TheSession().LocalSession = true;
+  session::TheSession().Baud = 0;
+  session::TheSession().ComPort = 0;
+}
+
+void TermTest::ClearSent() {
+  Screen();  // the caller's screen keeps what was sent so far
+  line.ClearOutput();
+  fed_ = 0;
+}
+
+CallerScreen& TermTest::Screen() {
+  std::string all = line.Output();
+  if (all.size() > fed_) screen_.Feed(all.substr(fed_));
+  fed_ = all.size();
+  return screen_;
+}
+
+std::string TermTest::LogText() const {
+  std::ifstream in(home + "VELDRIX.LOG", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,225 @@
+// Keys from the caller's line and the local keyboard, and the endings the
+// wait loop enforces.
+#include <gtest/gtest.h>
+
+#include "door/session/config.h"
+#include "door/session/door_session.h"
+#include "door/term/input.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/local_keyboard.h"
+#include "tests/support/door_state.h"
+
+namespace {
+
+using testsupport::ExitCodeOf;
+using testsupport::TermTest;
+using namespace term;
+
+struct RemoteKeyCase {
+  std::string first;       // arrives at once
+  std::string rest;        // arrives restDelayMs later
+  int restDelayMs;
+  unsigned char want;
+};
+
+class RemoteKeyTest : public TermTest, public ::testing::WithParamInterface<RemoteKeyCase> {};
+
+TEST_P(RemoteKeyTest, TranslatesTheCallersKeys) {
+  const RemoteKeyCase& c = GetParam();
+  line.Type(c.first);
+  if (!c.rest.empty()) line.Type(c.rest, c.restDelayMs);
+  EXPECT_EQ(GetKey(), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RemoteKeyTest,
+    ::testing::Values(RemoteKeyCase{"\x1b[A", "", 0, kKeyUp}, RemoteKeyCase{"\x1b[B", "", 0, kKeyDown},
+                      RemoteKeyCase{"\x1b[C", "", 0, kKeyRight}, RemoteKeyCase{"\x1b[D", "", 0, kKeyLeft},
+                      RemoteKeyCase{"\x1b[H", "", 0, kKeyHome}, RemoteKeyCase{"\x1b[K", "", 0, kKeyEnd},
+                      RemoteKeyCase{"\x1b[1A", "", 0, kKeyUp}, RemoteKeyCase{"\x1b[Z", "", 0, kKeyEscape},
+                      RemoteKeyCase{"\x1b", "", 0, kKeyEscape},
+                      RemoteKeyCase{"\x1b", "[A", 50, kKeyUp},    // within the two waits
+                      RemoteKeyCase{"\x1b", "[A", 80, kKeyEscape},  // too late
+                      RemoteKeyCase{"\x7f", "", 0, kKeyDelete}, RemoteKeyCase{"\x03", "", 0, kKeyRedraw},
+                      RemoteKeyCase{"\x01\x0ex", "", 0, 'x'}, RemoteKeyCase{"q", "", 0, 'q'}));
+
+TEST_F(TermTest, AnEscapeAloneWaitsSixtyFiveMilliseconds) {
+  line.Type("\x1b");
+  std::int64_t before = clock.SleptMs();
+  EXPECT_EQ(GetKey(), kKeyEscape);
+  EXPECT_GE(clock.SleptMs() - before, 65);
+}
+
+struct LocalKeyCase {
+  std::string keys;  // DOS key bytes
+  unsigned char want;
+};
+
+class LocalKeyTest : public TermTest, public ::testing::WithParamInterface<LocalKeyCase> {};
+
+TEST_P(LocalKeyTest, TranslatesTheSysopsKeys) {
+  platform::LocalKeyboardPush(GetParam().keys);
+  EXPECT_EQ(GetKey(), GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LocalKeyTest,
+    ::testing::Values(LocalKeyCase{std::string("\0H", 2), kKeyUp}, LocalKeyCase{std::string("\0P", 2), kKeyDown},
+                      LocalKeyCase{std::string("\0M", 2), kKeyRight}, LocalKeyCase{std::string("\0K", 2), kKeyLeft},
+                      LocalKeyCase{std::string("\0G", 2), kKeyHome}, LocalKeyCase{std::string("\0O", 2), kKeyEnd},
+                      LocalKeyCase{std::string("\0S", 2), kKeyDelete},
+                      LocalKeyCase{std::string("\0<", 2) + "x", 'x'},  // F2 is dropped
+                      LocalKeyCase{"\x1b", kKeyEscape}, LocalKeyCase{"\x01\x0e" "z", 'z'}));
+
+TEST_F(TermTest, ALocalKeyAndACallersByteInOnePassAreBothDelivered) {
+  line.Type("r");
+  platform::LocalKeyboardPush("l");
+  EXPECT_EQ(GetKey(), 'l');
+  EXPECT_EQ(GetKey(), 'r');
+}
+
+TEST_F(TermTest, LocalSessionNeverTouchesTheLine) {
+  LocalCaller();
+  line.DropCarrier();
+  line.Type("r");
+  platform::LocalKeyboardPush("l");
+  EXPECT_EQ(GetKey(), 'l');
+  EXPECT_TRUE(line.InputPending());
+  EXPECT_EQ(LogText(), "");
+}
+
+TEST_F(TermTest, LostCarrierWhileWaiting) {
+  line.DropCarrier();
+  EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
+  EXPECT_NE(LogText().find("Lost carrier."), std::string::npos);
+  EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(TermTest, InactivityEndsTheSession) {
+  session::TheConfig().InactivityTimeout = 5;
+  EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
+  EXPECT_EQ(Screen().RowText(24), " WARNING!  Brain Inactivity!  Returning To BBS...");
+  EXPECT_NE(LogText().find("User ejected from Veldrix due to inactivity."), std::string::npos);
+  EXPECT_GE(clock.SleptMs(), 5000);
+  EXPECT_LT(clock.SleptMs(), 5200);
+}
+
+TEST_F(TermTest, InactivityWhileOnlyPolling) {
+  session::TheConfig().InactivityTimeout = 5;
+  clock.Advance(6000);
+  EXPECT_EQ(ExitCodeOf([] { KeyWaiting(); }), 0);
+  EXPECT_EQ(Screen().RowText(24), "  WARNING!  Brain Inactivity!  Returning To BBS...");
+}
+
+TEST_F(TermTest, AKeyRestartsTheInactivityTimer) {
+  session::TheConfig().InactivityTimeout = 5;
+  line.Type("a", 4000);
+  line.Type("b", 8000);
+  EXPECT_EQ(GetKey(), 'a');
+  EXPECT_EQ(GetKey(), 'b');
+}
+
+TEST_F(TermTest, NoTimeoutWhenSwitchedOff) {
+  session::TheConfig().InactivityTimeout = 0;
+  line.Type("k", 90 * 1000);
+  EXPECT_EQ(GetKey(), 'k');
+}
+
+TEST_F(TermTest, TimeRemainingCountsTheSysopsAdjustment) {
+  session::TheSession().MinutesLeft = 30;
+  TheInput().TimeAdjust = 10;  // PgUp twice
+  clock.Advance(35 * 60 * 1000);
+  EXPECT_EQ(TimeRemaining(), 5);
+  clock.Advance(5 * 60 * 1000);
+  EXPECT_EQ(TimeRemaining(), 0);
+  EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
+  EXPECT_NE(LogText().find("Time limit exceeded."), std::string::npos);
+  EXPECT_EQ(Screen().RowText(24), " ***  Time limit exceeded!  ***");
+  EXPECT_EQ(Screen().At(2, 24).fore, 14);
+  EXPECT_EQ(Screen().At(2, 24).back, 0);
+}
+
+TEST_F(TermTest, TimeLimitLeavesTheSessionAloneWhileMinutesRemain) {
+  session::TheSession().MinutesLeft = 2;
+  line.Type("a", 50 * 1000);
+  EXPECT_EQ(GetKey(), 'a');
+  EXPECT_EQ(LogText(), "");
+}
+
+TEST(TimeElapsedTest, CountsAcrossMidnight) {
+  struct Case {
+    int nh, nm, ns, sh, sm, ss;
+    int hours, minutes, seconds;
+  } cases[] = {
+      {0, 1, 30, 23, 58, 30, 0, 3, 0},
+      {12, 10, 20, 12, 0, 0, 0, 10, 20},
+      {14, 0, 5, 12, 30, 0, 1, 30, 5},
+      {12, 0, 0, 12, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Elapsed e = TimeElapsed(c.nh, c.nm, c.ns, c.sh, c.sm, c.ss);
+    EXPECT_EQ(e.Hours, c.hours);
+    EXPECT_EQ(e.Minutes, c.minutes);
+    EXPECT_EQ(e.Seconds, c.seconds);
+  }
+}
+
+bool ChatDispatcher(unsigned char scan, unsigned char& key) {
+  if (scan == 46) {  // Alt-C: the chat runs, then the screen redraws
+    key = kKeyRedraw;
+    return true;
+  }
+  if (scan == 73) {  // PgUp
+    TheInput().TimeAdjust = static_cast<std::int16_t>(TheInput().TimeAdjust + 5);
+    key = 0;
+    return true;
+  }
+  return false;
+}
+
+TEST_F(TermTest, SysopKeysGoToTheirDispatcher) {
+  SetSysopKeyDispatcher(ChatDispatcher);
+  platform::LocalKeyboardPush(std::string("\0I", 2) + std::string("\0.", 2));
+  EXPECT_EQ(GetKey(), kKeyRedraw);
+  EXPECT_EQ(TheInput().TimeAdjust, 5);
+}
+
+TEST_F(TermTest, KeyWaitingSeesBothSides) {
+  EXPECT_FALSE(KeyWaiting());
+  line.Type("x");
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(GetKey(), 'x');
+  platform::LocalKeyboardPush(std::string("\0H", 2));
+  EXPECT_TRUE(KeyWaiting());  // an arrow counts as waiting
+  EXPECT_EQ(GetKey(), kKeyUp);
+}
+
+TEST_F(TermTest, KeyWaitingHandsOtherExtendedKeysToTheSysop) {
+  SetSysopKeyDispatcher(ChatDispatcher);
+  platform::LocalKeyboardPush(std::string("\0I", 2) + "abc");
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_EQ(TheInput().TimeAdjust, 5);
+  EXPECT_FALSE(platform::LocalKeyPressed());  // the rest was thrown away
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TermTest, TheTimersCarryOnAcrossMidnight) {
+  clock.Set(1996, 6, 1, 23, 59, 50);
+  StartInputClock();
+  session::TheSession().MinutesLeft = 60;
+  TheInput().TickerMode = kTickerOther;
+  line.Type("k", 15 * 1000);  // 00:00:05
+  EXPECT_EQ(GetKey(), 'k');
+  EXPECT_NE(Screen().RowText(24), "");  // the ticker ran after midnight
+  session::TheConfig().InactivityTimeout = 10;
+  EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
+  EXPECT_NE(LogText().find("User ejected from Veldrix due to inactivity."), std::string::npos);
+  EXPECT_EQ(platform::Now().hour, 0);
+  EXPECT_EQ(platform::Now().second, 15);
+}
+
+}  // namespace
