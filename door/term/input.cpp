@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/console_presenter.h"
 #include "platform/local_keyboard.h"
+#include "platform/wait_input.h"
 
 namespace term {
 namespace {
@@ -98,10 +99,23 @@ unsigned char WaitForByte() {
   return key;
 }
 
+// Waits at most `ms` for the next byte of an escape sequence. A terminal
+// sends a cursor key in one piece, so the wait ends as soon as the byte is
+// there instead of always lasting the whole time; a lone ESC still waits
+// the full 35 + 30 ms before it counts as the Escape key.
+bool FollowsWithin(int ms) {
+  platform::Clock& clock = platform::CurrentClock();
+  const std::int64_t start = clock.MonotonicMs();
+  while (!KeyWaiting()) {
+    std::int64_t left = ms - (clock.MonotonicMs() - start);
+    if (left <= 0) return false;
+    platform::WaitForInput(static_cast<int>(left < 5 ? left : 5));
+  }
+  return true;
+}
+
 unsigned char RemoteEscape() {
-  Delay(35);
-  if (!KeyWaiting()) Delay(30);
-  if (!KeyWaiting()) return kKeyEscape;
+  if (!FollowsWithin(35) && !FollowsWithin(30)) return kKeyEscape;
   unsigned char c = WaitForByte();
   if (c == '[') c = WaitForByte();
   if (c >= '1' && c <= '9' && KeyWaiting()) c = WaitForByte();

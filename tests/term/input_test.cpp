@@ -51,6 +51,13 @@ TEST_F(TermTest, AnEscapeAloneWaitsSixtyFiveMilliseconds) {
   EXPECT_GE(clock.SleptMs() - before, 65);
 }
 
+TEST_F(TermTest, ACursorKeySentInOnePieceIsReadWithoutTheEscapeWait) {
+  line.Type("\x1b[B");
+  std::int64_t before = clock.SleptMs();
+  EXPECT_EQ(GetKey(), kKeyDown);
+  EXPECT_LT(clock.SleptMs() - before, 35);
+}
+
 struct LocalKeyCase {
   std::string keys;  // DOS key bytes
   unsigned char want;
