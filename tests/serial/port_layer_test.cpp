@@ -49,6 +49,19 @@ TEST_F(TermTest, FossilNoInitOnlyPurges) {
   EXPECT_EQ(line.calls, (Calls{"08"}));  // drained, left initialised for the host
 }
 
+TEST_F(TermTest, FossilNoInitNeverDeinitialisesAroundAnExternalProgram) {
+  session::TheConfig().FossilNoInit = 1;
+  line.calls.clear();
+  term::PortAcquire();
+  term::SendText("before");
+  term::PortRelease();  // an external program runs here
+  term::PortAcquire();
+  serial::PortClose(1);
+  term::TerminalExitHook();
+  EXPECT_EQ(line.calls, (Calls{"09", "0A", "08", "09", "0A", "08"}));
+  EXPECT_EQ(line.sent, "before");
+}
+
 TEST_F(TermTest, ADriverThatDoesNotAnswerIsNotReady) {
   line.initAnswer = 0x0000;
   EXPECT_FALSE(term::PortAcquire());
