@@ -314,7 +314,11 @@ void PortRelease() {
   serial::PortCloseAll();
 }
 
-void PurgeSerial() { serial::PortPurge(); }
+void PurgeSerial() {
+  serial::PortPurge();
+  // A caller's byte held back behind a local key is input waiting too.
+  TheInput().HeldRemote = false;
+}
 
 void TerminalExitHook() {
   OutputState& out = TheOutput();

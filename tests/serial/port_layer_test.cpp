@@ -6,7 +6,9 @@
 #include "door/serial/port_layer.h"
 #include "door/session/config.h"
 #include "door/session/door_session.h"
+#include "door/term/input.h"
 #include "door/term/output.h"
+#include "platform/local_keyboard.h"
 #include "tests/support/door_state.h"
 
 namespace {
@@ -102,6 +104,16 @@ TEST_F(TermTest, PurgeSerialPurgesBothWays) {
   EXPECT_EQ(line.calls, (Calls{"09", "0A"}));
   EXPECT_EQ(line.Output(), "");
   EXPECT_FALSE(serial::PortByteWaiting());
+}
+
+TEST_F(TermTest, PurgeSerialAlsoDropsACallersByteHeldBehindALocalKey) {
+  line.Type("r");
+  platform::LocalKeyboardPush("l");
+  EXPECT_EQ(term::GetKey(), 'l');  // the caller's "r" waits for the next pass
+  term::PurgeSerial();
+  EXPECT_FALSE(term::KeyWaiting());
+  line.Type("n", 100);
+  EXPECT_EQ(term::GetKey(), 'n');
 }
 
 TEST_F(TermTest, WithoutTheFossilBackEndNothingWorks) {
