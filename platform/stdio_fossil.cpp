@@ -23,9 +23,13 @@
 namespace platform {
 namespace {
 
-volatile sig_atomic_t gHangupSignal = 0;
+// Counted, not set: a line compares the count with the one it found when it
+// was first used, so a hang-up is never forgotten by claiming the line
+// again (after an external program) and one line's hang-up is not
+// another's.
+volatile sig_atomic_t gHangups = 0;
 
-void OnHangup(int) { gHangupSignal = 1; }
+void OnHangup(int) { gHangups = gHangups + 1; }
 
 // Coarse: it only spaces out the looks at the line, and costs next to
 // nothing to read.
@@ -69,8 +73,6 @@ class StdioFossil : public FossilDriver {
   std::uint16_t Initialise() override {
     if (fcntl(in_, F_GETFL) < 0 || fcntl(out_, F_GETFL) < 0) return 0;
     Probe();
-    hungUp_ = false;
-    gHangupSignal = 0;
     if (isTty_ && !saved_) {
       if (tcgetattr(in_, &savedTermios_) == 0) saved_ = true;
       struct termios raw = savedTermios_;
@@ -180,6 +182,7 @@ class StdioFossil : public FossilDriver {
   void Probe() {
     if (probed_) return;
     probed_ = true;
+    hangupsAtProbe_ = gHangups;
     isTty_ = isatty(in_) == 1;
     isSerial_ = isTty_ && !IsPseudoTerminal(in_);
     struct sigaction action;
@@ -192,7 +195,7 @@ class StdioFossil : public FossilDriver {
 
   void Refresh(bool force) {
     Probe();
-    if (gHangupSignal) hungUp_ = true;
+    if (gHangups != hangupsAtProbe_) hungUp_ = true;
     if (hungUp_ || readPos_ < input_.size()) return;
     std::int64_t now = MonotonicUs();
     if (!force && now - lastPollUs_ < kPollIntervalUs) return;
@@ -220,6 +223,7 @@ class StdioFossil : public FossilDriver {
 
   int in_ = 0, out_ = 1;
   bool probed_ = false, isTty_ = false, isSerial_ = false, saved_ = false, hungUp_ = false;
+  sig_atomic_t hangupsAtProbe_ = 0;
   struct termios savedTermios_ {};
   std::string output_, input_;
   size_t readPos_ = 0;

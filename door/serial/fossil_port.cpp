@@ -63,7 +63,12 @@ void FossilPurge() {
 }
 
 void FossilPurgeOutput() { Driver().PurgeOutput(); }
-void FossilDeinit() { Driver().Deinitialise(); }
+// A line the door never initialised is not de-initialised either: with
+// FossilNoInit the host's driver set-up must survive an external program's
+// release of the port, since the door only purges it when it takes it back.
+void FossilDeinit() {
+  if (!NoInit()) Driver().Deinitialise();
+}
 void FossilPush() { Driver().Push(); }
 
 }  // namespace serial

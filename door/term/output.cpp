@@ -152,7 +152,9 @@ void SetBack(int b) {
   OutputState& out = TheOutput();
   if (b < 0 || b > 7 || b == out.CurrentBack) return;
   if (!ScreenOff()) platform::ConsoleTextBackground(b);
-  std::string sequence = ColourSequence(out.CurrentFore, b, out.CurrentFore, out.CurrentBack);
+  // Only the background code: bold and blink stay as they are, and so does
+  // a foreground the local interpreter left outside 0-31.
+  std::string sequence = out.CurrentFore == 7 && b == 0 ? Sgr("0") : Sgr(std::to_string(kAnsiBack[b]));
   // The belief follows even with the local screen off: it describes the
   // caller's terminal, which still gets the sequence.
   out.CurrentBack = static_cast<std::uint8_t>(b);
@@ -312,7 +314,11 @@ void PortRelease() {
   serial::PortCloseAll();
 }
 
-void PurgeSerial() { serial::PortPurge(); }
+void PurgeSerial() {
+  serial::PortPurge();
+  // A caller's byte held back behind a local key is input waiting too.
+  TheInput().HeldRemote = false;
+}
 
 void TerminalExitHook() {
   OutputState& out = TheOutput();

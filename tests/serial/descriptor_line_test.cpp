@@ -182,4 +182,17 @@ TEST(HangupSignalTest, SighupDropsTheCarrierWithoutEndingTheProgram) {
   close(fds[1]);
 }
 
+TEST(HangupSignalTest, ClaimingTheLineAgainDoesNotForgetAHangup) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  auto line = platform::NewDescriptorFossil(fds[0], fds[0]);
+  ASSERT_EQ(line->Initialise(), platform::kFossilSignature);
+  line->Deinitialise();  // an external program has the line now
+  raise(SIGHUP);         // and the caller hangs up meanwhile
+  EXPECT_EQ(line->Initialise(), platform::kFossilSignature);
+  EXPECT_FALSE(line->Status().Carrier);
+  close(fds[0]);
+  close(fds[1]);
+}
+
 }  // namespace

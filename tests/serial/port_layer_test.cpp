@@ -6,7 +6,9 @@
 #include "door/serial/port_layer.h"
 #include "door/session/config.h"
 #include "door/session/door_session.h"
+#include "door/term/input.h"
 #include "door/term/output.h"
+#include "platform/local_keyboard.h"
 #include "tests/support/door_state.h"
 
 namespace {
@@ -49,6 +51,19 @@ TEST_F(TermTest, FossilNoInitOnlyPurges) {
   EXPECT_EQ(line.calls, (Calls{"08"}));  // drained, left initialised for the host
 }
 
+TEST_F(TermTest, FossilNoInitNeverDeinitialisesAroundAnExternalProgram) {
+  session::TheConfig().FossilNoInit = 1;
+  line.calls.clear();
+  term::PortAcquire();
+  term::SendText("before");
+  term::PortRelease();  // an external program runs here
+  term::PortAcquire();
+  serial::PortClose(1);
+  term::TerminalExitHook();
+  EXPECT_EQ(line.calls, (Calls{"09", "0A", "08", "09", "0A", "08"}));
+  EXPECT_EQ(line.sent, "before");
+}
+
 TEST_F(TermTest, ADriverThatDoesNotAnswerIsNotReady) {
   line.initAnswer = 0x0000;
   EXPECT_FALSE(term::PortAcquire());
@@ -89,6 +104,16 @@ TEST_F(TermTest, PurgeSerialPurgesBothWays) {
   EXPECT_EQ(line.calls, (Calls{"09", "0A"}));
   EXPECT_EQ(line.Output(), "");
   EXPECT_FALSE(serial::PortByteWaiting());
+}
+
+TEST_F(TermTest, PurgeSerialAlsoDropsACallersByteHeldBehindALocalKey) {
+  line.Type("r");
+  platform::LocalKeyboardPush("l");
+  EXPECT_EQ(term::GetKey(), 'l');  // the caller's "r" waits for the next pass
+  term::PurgeSerial();
+  EXPECT_FALSE(term::KeyWaiting());
+  line.Type("n", 100);
+  EXPECT_EQ(term::GetKey(), 'n');
 }
 
 TEST_F(TermTest, WithoutTheFossilBackEndNothingWorks) {

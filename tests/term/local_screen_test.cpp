@@ -144,8 +144,9 @@ TEST_F(LocalScreenTest, UnknownFinalIsShownAsText) {
 TEST_F(LocalScreenTest, InATextTheStatusRequestRunsOnToTheNextFinal) {
   platform::ConsoleGotoXY(1, 3);
   Text(E + "[6nAB");
-  // "n" does not end the sequence here; "A" does, and moves nothing
-  // because the count cannot be read: the sequence swallowed "[6nA".
+  // "n" does not end the sequence here; "A" does, with the count 6 read
+  // after "[", and moves nothing because six rows up would leave the
+  // window: the sequence swallowed "[6nA".
   EXPECT_EQ(platform::ConsoleRowText(3).substr(0, 2), "B ");
 }
 

@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{15, 4, Op::Back, 0, 0, E + "[40m"},
         ColourCase{7, 4, Op::Back, 0, 0, E + "[0m"},
         ColourCase{7, 0, Op::Back, 0, 8, ""},
+        ColourCase{132, 0, Op::Back, 0, 4, E + "[41m"},  // a blinking colour from the interpreter
+        ColourCase{135, 2, Op::Back, 0, 0, E + "[40m"},
         ColourCase{7, 0, Op::Colour, 7, 0, ""},
         ColourCase{12, 3, Op::Colour, 7, 0, E + "[0m"},
         ColourCase{12, 3, Op::Colour, 9, 0, E + "[34;40m"},
