@@ -100,7 +100,10 @@ bool DirExists(const std::string& dosName) {
 int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode) {
   if (file.IsOpen()) FileClose(file);
   file.path = ResolvePath(dosName);
-  int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
+  int flags = mode == OpenMode::Read        ? O_RDONLY
+              : mode == OpenMode::Write     ? O_WRONLY
+              : mode == OpenMode::Append    ? O_WRONLY | O_APPEND
+                                            : O_RDWR;
   struct stat st;
   if (::stat(file.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
   file.fd = ::open(file.path.c_str(), flags | O_CLOEXEC);
@@ -111,6 +114,13 @@ int FileCreate(DosFile& file, const std::string& dosName) {
   if (file.IsOpen()) FileClose(file);
   file.path = ResolvePath(dosName);
   file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return file.fd < 0 ? OpenFail(file.path, true) : 0;
+}
+
+int FileOpenOrCreate(DosFile& file, const std::string& dosName) {
+  if (file.IsOpen()) FileClose(file);
+  file.path = ResolvePath(dosName);
+  file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   return file.fd < 0 ? OpenFail(file.path, true) : 0;
 }
 

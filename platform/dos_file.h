@@ -24,7 +24,9 @@ std::string ResolvePath(const std::string& dosName);
 bool FileExists(const std::string& dosName);  // false for a directory
 bool DirExists(const std::string& dosName);
 
-enum class OpenMode { Read, Write, ReadWrite };
+// Append opens for writing at the end of the file, so lines written by
+// several nodes at once never overwrite each other.
+enum class OpenMode { Read, Write, ReadWrite, Append };
 
 struct DosFile {
   int fd = -1;
@@ -35,6 +37,10 @@ struct DosFile {
 int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode);
 // Creates or truncates the file (Rewrite).
 int FileCreate(DosFile& file, const std::string& dosName);
+// Opens the file for reading and writing, creating it empty when missing;
+// an existing file is never truncated, even when another node creates it
+// at the same moment.
+int FileOpenOrCreate(DosFile& file, const std::string& dosName);
 // Reads up to `count` bytes; `got` tells how many arrived (0 at end of file).
 int FileRead(DosFile& file, void* buffer, std::size_t count, std::size_t& got);
 int FileWrite(DosFile& file, const void* buffer, std::size_t count);

@@ -90,7 +90,9 @@ class StdioFossil : public FossilDriver {
   void Deinitialise() override {
     Push();
     if (saved_) {
-      tcsetattr(in_, TCSADRAIN, &savedTermios_);
+      // Draining towards a caller who has hung up could wait for ever on a
+      // serial line whose modem dropped CTS.
+      tcsetattr(in_, hungUp_ ? TCSANOW : TCSADRAIN, &savedTermios_);
       saved_ = false;
     }
   }

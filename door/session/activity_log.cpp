@@ -44,47 +44,52 @@ std::vector<std::string> Pieces(std::string rest) {
   return pieces;
 }
 
+std::string DateOf(const platform::DateTime& t) {
+  return TwoDigits(t.day) + "/" + TwoDigits(t.month) + "/" + std::to_string(t.year);
+}
+
+std::string TimeOf(const platform::DateTime& t) { return TwoDigits(t.hour) + ":" + TwoDigits(t.minute); }
+
+// Date and time from one reading of the clock, so a line written at the
+// stroke of midnight never gets one day's date and the next day's time.
+std::string Stamp(const platform::DateTime& t) { return DateOf(t) + " " + TimeOf(t); }
+
 std::string Lines(const std::string& text) {
   if (text.empty()) return "\r\n";
   if (text[0] == '\0') return " " + text.substr(1) + "\r\n";
   std::vector<std::string> pieces = Pieces(text);
-  std::string out = LogDate() + " " + LogTime() + " \xF9" + pieces[0] + "\r\n";
+  std::string out = Stamp(platform::Now()) + " \xF9" + pieces[0] + "\r\n";
   for (std::size_t i = 1; i < pieces.size(); ++i) out += kIndent + pieces[i] + "\r\n";
   return out;
 }
 
 }  // namespace
 
-std::string LogDate() {
-  platform::DateTime now = platform::Now();
-  return TwoDigits(now.day) + "/" + TwoDigits(now.month) + "/" + std::to_string(now.year);
-}
+std::string LogDate() { return DateOf(platform::Now()); }
 
-std::string LogTime() {
-  platform::DateTime now = platform::Now();
-  return TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
-}
+std::string LogTime() { return TimeOf(platform::Now()); }
 
 int WriteLog(const std::string& text) {
   if (TheConfig().LogDisabled) return 0;
   std::string path = platform::HomeDir() + "VELDRIX.LOG";
   platform::DosFile file;
   bool open = false;
+  // Lines are appended with O_APPEND, so nodes writing at the same moment
+  // never overwrite each other's lines.
   for (int attempt = 0; attempt < kAttempts && !open; ++attempt) {
-    int rc = platform::FileOpen(file, path, platform::OpenMode::Write);
+    int rc = platform::FileOpen(file, path, platform::OpenMode::Append);
     if (rc == 0) {
-      std::int64_t size = 0;
-      if (platform::FileSize(file, size) == 0 && platform::FileSeek(file, size) == 0) {
-        open = true;
-      } else {
-        platform::FileClose(file);
-      }
-    } else if (rc == platform::kFileNotFound) {
-      if (platform::FileCreate(file, path) != 0) return rc;  // the line is dropped
-      std::string header =
-          "            ***  Veldrix Log File was created on " + LogDate() + ".  ***\r\n\r\n";
-      platform::FileWrite(file, header.data(), header.size());
       open = true;
+    } else if (rc == platform::kFileNotFound) {
+      // Created without truncating: another node may create it too.
+      if (platform::FileOpenOrCreate(file, path) != 0) return rc;  // the line is dropped
+      std::int64_t size = 0;
+      if (platform::FileSize(file, size) == 0 && size == 0) {
+        std::string header =
+            "            ***  Veldrix Log File was created on " + LogDate() + ".  ***\r\n\r\n";
+        platform::FileWrite(file, header.data(), header.size());
+      }
+      platform::FileClose(file);
     }
   }
   if (!open) return platform::kAccessDenied;

@@ -43,11 +43,7 @@ VisitRecord DecodeVisit(const std::uint8_t* p) {
 void LoadVisit() {
   const std::string& name = TheSession().UserName;
   platform::DosFile file;
-  if (!platform::FileExists(VisitPath())) {
-    Check(platform::FileCreate(file, VisitPath()), "LoadVisit");
-  } else {
-    Check(platform::FileOpen(file, VisitPath(), platform::OpenMode::Read), "LoadVisit");
-  }
+  Check(platform::FileOpenOrCreate(file, VisitPath()), "LoadVisit");
   int number = 0;
   for (;;) {
     std::array<std::uint8_t, kVisitBytes> bytes{};
@@ -76,10 +72,7 @@ void LoadVisit() {
 
 void SaveVisit() {
   platform::DosFile file;
-  if (!platform::FileExists(VisitPath()))
-    Check(platform::FileCreate(file, VisitPath()), "SaveVisit");
-  else
-    Check(platform::FileOpen(file, VisitPath(), platform::OpenMode::ReadWrite), "SaveVisit");
+  Check(platform::FileOpenOrCreate(file, VisitPath()), "SaveVisit");
   visit.Record.LastVisit = store::Today();
   auto bytes = EncodeVisit(visit.Record);
   int rc = platform::FileSeek(file, static_cast<std::int64_t>(visit.Number - 1) * kVisitBytes);

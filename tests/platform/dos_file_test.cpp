@@ -128,3 +128,35 @@ TEST(ReplaceFile, SwapsTheWholeFileAndLeavesNoTemporaryBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DosFile, AppendingWritersNeverOverwriteEachOther) {
+  testsupport::ScratchDir dir;
+  dir.Write("VELDRIX.LOG", "header\r\n");
+  platform::DosFile first, second;
+  ASSERT_EQ(platform::FileOpen(first, dir / "veldrix.log", platform::OpenMode::Append), 0);
+  ASSERT_EQ(platform::FileOpen(second, dir / "VELDRIX.LOG", platform::OpenMode::Append), 0);
+  ASSERT_EQ(platform::FileWrite(first, "node 1\r\n", 8), 0);
+  ASSERT_EQ(platform::FileWrite(second, "node 2\r\n", 8), 0);
+  ASSERT_EQ(platform::FileWrite(first, "node 1 again\r\n", 14), 0);
+  platform::FileClose(first);
+  platform::FileClose(second);
+  EXPECT_EQ(dir.Read("VELDRIX.LOG"), "header\r\nnode 1\r\nnode 2\r\nnode 1 again\r\n");
+}
+
+TEST(DosFile, OpenOrCreateKeepsWhatIsThere) {
+  testsupport::ScratchDir dir;
+  platform::DosFile file;
+  ASSERT_EQ(platform::FileOpenOrCreate(file, dir / "VELDRIX.USR"), 0);
+  ASSERT_EQ(platform::FileWrite(file, "record", 6), 0);
+  platform::FileClose(file);
+  ASSERT_EQ(platform::FileOpenOrCreate(file, dir / "veldrix.usr"), 0);
+  std::int64_t size = 0;
+  platform::FileSize(file, size);
+  platform::FileClose(file);
+  EXPECT_EQ(size, 6);
+  EXPECT_EQ(platform::FileOpenOrCreate(file, dir / "NODIR/X"), platform::kPathNotFound);
+}
+
+}  // namespace
