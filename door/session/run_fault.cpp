@@ -4,6 +4,7 @@
 #include "door/session/config.h"
 #include "door/session/door_session.h"
 #include "door/session/in_use_flag.h"
+#include "door/serial/port_layer.h"
 #include "door/term/output.h"
 #include "platform/console.h"
 #include "platform/dos_file.h"
@@ -69,10 +70,13 @@ const CodeMessage kMessages[] = {
     {216, "General Protection fault"},
 };
 
-// The caller's line is used only while it is open: a fault before the
-// line opens, or after it closed, is shown on the local console alone.
+// The caller's line is used only while it is open and the caller is still
+// there: a fault before the line opens, after it closed, or after a hang-up
+// is shown on the local console alone. Writing to a dead line would end the
+// door as a lost carrier before the fault reached the log.
 void SendFaultText(const std::string& text, bool line) {
-  if (TheSession().LocalSession || term::TheOutput().PortOpen) {
+  bool callerThere = term::TheOutput().PortOpen && serial::PortCarrier();
+  if (TheSession().LocalSession || callerThere) {
     if (line)
       term::SendLine(text);
     else
