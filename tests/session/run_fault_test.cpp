@@ -87,8 +87,9 @@ TEST_F(RemoteFaultTest, AFaultAfterTheCallerHungUpIsStillLogged) {
   EXPECT_NE(log.find("\xF9Runtime error #101 at SaveVisit\r\n\r\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("Lost carrier."), std::string::npos) << log;
   // The sysop still reads the report on the local console.
-  EXPECT_NE(platform::ConsoleRowText(1).find("Runtime Error (101): Disk write error"), std::string::npos)
+  EXPECT_EQ(platform::ConsoleRowText(1).substr(0, 37), "Runtime Error (101): Disk write error")
       << platform::ConsoleRowText(1);
+  EXPECT_EQ(platform::ConsoleRowText(2).substr(0, 20), "Address = SaveVisit ");
 }
 
 TEST_F(RemoteFaultTest, TheCallerReadsTheReport) {
