@@ -131,6 +131,7 @@ void InstallFaultHandler() {
 void ArmFaultSignals() {
   platform::FaultSignalSetup setup;
   setup.InUseFlagPath = TheInUse().Held ? platform::ResolvePath(InUseFlagPath()) : "";
+  setup.InUseFlagBytes = TheInUse().Held ? TheInUse().Written : "";
   setup.LogPath = TheConfig().LogDisabled ? "" : platform::ResolvePath(platform::HomeDir() + "VELDRIX.LOG");
   platform::InstallFaultSignals(setup);
 }
