@@ -14,6 +14,8 @@ namespace {
 
 // Copies of the setup in plain buffers: the handler must not touch the heap.
 char flagPath[4096];
+char flagBytes[64];
+std::size_t flagSize = 0;
 char logPath[4096];
 int lineFd = 1;
 long utcOffsetSeconds = 0;  // taken when the handlers are installed
@@ -87,6 +89,18 @@ void AddLogStamp(Text& line) {
   line.Add(" \xF9");
 }
 
+// Another node may have taken over a flag this session outstayed; that
+// node's flag stays.
+bool FlagStillOurs() {
+  if (flagSize == 0) return true;
+  int fd = ::open(flagPath, O_RDONLY);
+  if (fd < 0) return true;
+  char bytes[sizeof flagBytes + 1];
+  ssize_t n = ::read(fd, bytes, sizeof bytes);
+  ::close(fd);
+  return n < 0 || (static_cast<std::size_t>(n) == flagSize && std::memcmp(bytes, flagBytes, flagSize) == 0);
+}
+
 void OnFault(int signal, siginfo_t* info, void*) {
   int code = signal == SIGFPE ? 200 : 216;
   const char* message = signal == SIGFPE ? "Division by zero" : "General Protection fault";
@@ -97,7 +111,7 @@ void OnFault(int signal, siginfo_t* info, void*) {
   where.AddHex4(address & 0xFFFF);
   where.bytes[where.size < sizeof where.bytes ? where.size : sizeof where.bytes - 1] = 0;
 
-  if (flagPath[0]) ::unlink(flagPath);
+  if (flagPath[0] && FlagStillOurs()) ::unlink(flagPath);
 
   Text screen;
   screen.Add("\x1b[0m\x1b[2JRuntime Error (");
@@ -137,6 +151,8 @@ void CopyPath(char* to, std::size_t size, const std::string& from) {
 void InstallFaultSignals(const FaultSignalSetup& setup) {
   CopyPath(flagPath, sizeof flagPath, setup.InUseFlagPath);
   CopyPath(logPath, sizeof logPath, setup.LogPath);
+  flagSize = setup.InUseFlagBytes.size() < sizeof flagBytes ? setup.InUseFlagBytes.size() : 0;
+  std::memcpy(flagBytes, setup.InUseFlagBytes.data(), flagSize);
   lineFd = setup.LineFd;
   time_t now = ::time(nullptr);
   struct tm local;

@@ -12,6 +12,7 @@ namespace platform {
 
 struct FaultSignalSetup {
   std::string InUseFlagPath;  // removed; empty = none
+  std::string InUseFlagBytes;  // ...only while it still holds these bytes (empty = always)
   std::string LogPath;        // appended to; empty = no log line
   int LineFd = 1;             // the caller's line
 };

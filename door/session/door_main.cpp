@@ -124,10 +124,12 @@ void DoorMain(const std::vector<std::string>& args) {
 }
 
 int RunDoor(const std::vector<std::string>& args) {
+  // The stored arguments always hold a program name, even when the system
+  // started the door with none.
   platform::SetProgramArgs(args);
   int code = 0;
   try {
-    DoorMain(args);
+    DoorMain(platform::ProgramArgs());
   } catch (const platform::Termination& ending) {
     code = ending.exitCode;
   }

@@ -26,6 +26,7 @@ int NowMinute() {
 
 void WriteFlag(const InUseExpiry& expiry) {
   std::string bytes = EncodeInUseFlag(expiry);
+  inUse.Written = bytes;
   platform::DosFile file;
   int rc = platform::FileCreate(file, InUseFlagPath());
   if (rc == 0) rc = platform::FileWrite(file, bytes.data(), bytes.size());
@@ -56,8 +57,11 @@ InUseState& TheInUse() { return inUse; }
 
 void ReleaseInUseFlag() {
   if (!inUse.Held) return;
-  platform::FileDelete(InUseFlagPath());
   inUse.Held = false;
+  std::string bytes;
+  bool takenOver = !inUse.Written.empty() && platform::FileExists(InUseFlagPath()) &&
+                   platform::ReadWholeFile(InUseFlagPath(), bytes) == 0 && bytes != inUse.Written;
+  if (!takenOver) platform::FileDelete(InUseFlagPath());
 }
 
 InUseExpiry ExpiryAfter(std::int32_t today, int nowMinute, int minutesLeft) {

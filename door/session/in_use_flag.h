@@ -33,12 +33,15 @@ void CheckInUse();
 
 struct InUseState {
   bool Held = false;  // this session wrote INUSE.FLG and may remove it
+  std::string Written;  // the bytes it wrote
 };
 
 InUseState& TheInUse();
 
 // Removes INUSE.FLG when this session holds it. A caller turned away by
-// another node's flag (who may hang up during the notice) never removes it.
+// another node's flag (who may hang up during the notice) never removes it,
+// and neither does a session whose flag another node has since taken over
+// (the sysop gave the caller more time than the flag's expiry).
 void ReleaseInUseFlag();
 
 }  // namespace session

@@ -4,6 +4,8 @@
 #include "door/session/config.h"
 #include "door/session/door_session.h"
 #include "door/session/in_use_flag.h"
+#include "door/serial/port_layer.h"
+#include "door/term/local_screen.h"
 #include "door/term/output.h"
 #include "platform/console.h"
 #include "platform/dos_file.h"
@@ -69,17 +71,27 @@ const CodeMessage kMessages[] = {
     {216, "General Protection fault"},
 };
 
-// The caller's line is used only while it is open: a fault before the
-// line opens, or after it closed, is shown on the local console alone.
+// The caller's line is used only while it is open and the caller is still
+// there: a fault before the line opens, after it closed, or after a hang-up
+// is shown on the local console alone. Writing to a dead line would end the
+// door as a lost carrier before the fault reached the log.
 void SendFaultText(const std::string& text, bool line) {
-  if (TheSession().LocalSession || term::TheOutput().PortOpen) {
+  bool callerThere = term::TheOutput().PortOpen && serial::PortCarrier();
+  if (TheSession().LocalSession || callerThere) {
     if (line)
       term::SendLine(text);
     else
       term::SendText(text);
     return;
   }
-  platform::ConsoleWriteText(line ? text + "\r\n" : text);
+  // The local screen reads the report's escape sequences as the caller's
+  // terminal would, instead of showing them as characters.
+  term::OutputState& out = term::TheOutput();
+  std::uint8_t fore = static_cast<std::uint8_t>(out.LocalFore);
+  std::uint8_t back = static_cast<std::uint8_t>(out.LocalBack);
+  term::InterpretText(line ? text + "\r\n" : text, fore, back);
+  out.LocalFore = fore;
+  out.LocalBack = back;
 }
 
 }  // namespace
@@ -119,6 +131,7 @@ void InstallFaultHandler() {
 void ArmFaultSignals() {
   platform::FaultSignalSetup setup;
   setup.InUseFlagPath = TheInUse().Held ? platform::ResolvePath(InUseFlagPath()) : "";
+  setup.InUseFlagBytes = TheInUse().Held ? TheInUse().Written : "";
   setup.LogPath = TheConfig().LogDisabled ? "" : platform::ResolvePath(platform::HomeDir() + "VELDRIX.LOG");
   platform::InstallFaultSignals(setup);
 }

@@ -14,11 +14,12 @@ namespace {
 class FaultSignalTest : public ::testing::Test {
  protected:
   support::TempHome home;
-  void Arm() {
-    home.Write("INUSE.FLG", "flag!!");
+  void Arm(const std::string& flagNow = "flag!!") {
+    home.Write("INUSE.FLG", flagNow);
     home.Write("VELDRIX.LOG", "header\r\n");
     platform::FaultSignalSetup setup;
     setup.InUseFlagPath = home.Path("INUSE.FLG");
+    setup.InUseFlagBytes = "flag!!";  // what this session wrote
     setup.LogPath = home.Path("VELDRIX.LOG");
     setup.LineFd = 2;  // the death test reads the line from standard error
     platform::InstallFaultSignals(setup);
@@ -49,6 +50,17 @@ TEST_F(FaultSignalTest, AnArithmeticFaultIsADivisionByZero) {
       },
       ::testing::ExitedWithCode(0), "Runtime Error \\(200\\): Division by zero");
   EXPECT_NE(home.Read("VELDRIX.LOG").find("Runtime error #200"), std::string::npos);
+}
+
+TEST_F(FaultSignalTest, AFlagAnotherNodeTookOverStays) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child shares this home
+  EXPECT_EXIT(
+      {
+        Arm("other!");
+        std::raise(SIGSEGV);
+      },
+      ::testing::ExitedWithCode(0), "Runtime Error \\(216\\)");
+  EXPECT_EQ(home.Read("INUSE.FLG"), "other!");
 }
 
 }  // namespace

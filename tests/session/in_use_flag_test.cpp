@@ -124,3 +124,21 @@ TEST_F(CheckInUseTest, TheSysopsInUseScreenReplacesTheNotice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CheckInUseTest, TheSessionRemovesItsOwnFlagButNotOneAnotherNodeTookOver) {
+  session::CheckInUse();
+  session::ReleaseInUseFlag();
+  EXPECT_FALSE(home.Exists("INUSE.FLG"));
+
+  // The caller stayed past the flag's expiry (the sysop gave more time) and
+  // a caller on another node took the door over meanwhile.
+  session::CheckInUse();
+  std::string other = session::EncodeInUseFlag({today, 23 * 60});
+  home.Write("INUSE.FLG", other);
+  session::ReleaseInUseFlag();
+  EXPECT_EQ(home.Read("INUSE.FLG"), other);
+}
+
+}  // namespace

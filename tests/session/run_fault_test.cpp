@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/termination.h"
+#include "tests/support/door_state.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -70,3 +71,32 @@ TEST_F(RunFaultTest, AFaultDuringTheSessionEndsWithExitCodeZero) {
 }
 
 }  // namespace
+
+// A remote caller on the fake line.
+class RemoteFaultTest : public testsupport::TermTest {};
+
+TEST_F(RemoteFaultTest, AFaultAfterTheCallerHungUpIsStillLogged) {
+  line.DropCarrier();
+  try {
+    platform::RunError(101, "SaveVisit");
+  } catch (const platform::Termination&) {
+  }
+  session::ReportRunFault();
+  EXPECT_EQ(platform::CurrentFault().code, 0);
+  std::string log = LogText();
+  EXPECT_NE(log.find("\xF9Runtime error #101 at SaveVisit\r\n\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Lost carrier."), std::string::npos) << log;
+  // The sysop still reads the report on the local console.
+  EXPECT_EQ(platform::ConsoleRowText(1).substr(0, 37), "Runtime Error (101): Disk write error")
+      << platform::ConsoleRowText(1);
+  EXPECT_EQ(platform::ConsoleRowText(2).substr(0, 20), "Address = SaveVisit ");
+}
+
+TEST_F(RemoteFaultTest, TheCallerReadsTheReport) {
+  try {
+    platform::RunError(2, "LoadList");
+  } catch (const platform::Termination&) {
+  }
+  session::ReportRunFault();
+  EXPECT_EQ(Sent(), "\x1b[0m\x1b[2JRuntime Error (2): File not found\r\nAddress = LoadList\r\n");
+}
