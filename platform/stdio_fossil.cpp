@@ -192,6 +192,11 @@ class StdioFossil : public FossilDriver {
     action.sa_handler = OnHangup;
     sigemptyset(&action.sa_mask);
     sigaction(SIGHUP, &action, nullptr);
+    // A host ending the node sends SIGTERM (then SIGKILL a few seconds
+    // later): taken as a hang-up, the door still leaves through its forced
+    // exit, removing INUSE.FLG and recording the visit, instead of dying
+    // with the other nodes locked out.
+    sigaction(SIGTERM, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
   }
 

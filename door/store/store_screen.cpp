@@ -12,7 +12,7 @@ void StoreMessage(const std::string& text) { term::SendTinted(text); }
 // search-mode line that stood at row 1.
 void StoreTitleLine() {
   term::GotoXY(2, 1);
-  term::SendTinted("ZAV BBS Lister v0.04 \xF9 The Sysop's Guide To Other Boards");
+  term::SendTinted(term::kTitleText);
 }
 
 }  // namespace store

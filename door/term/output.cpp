@@ -267,7 +267,7 @@ void ShowHeader() {
     CursorRight(22);
     SendTinted("SEARCH MODE - Press [ESC] to return.\r\n");
   } else {
-    SendTinted(" ZAV BBS Lister v0.04 \xF9 The Sysop's Guide To Other Boards\r\n");
+    SendTinted(std::string(" ") + kTitleText + "\r\n");
   }
   SendShimmer(kRule);
 }

@@ -52,6 +52,12 @@ void CursorLeft(int n);
 
 void SendTinted(std::string_view s);
 void SendShimmer(std::string_view s);
+// The title of row 1 without its leading blank. It reaches column 58 when
+// written from column 2, so it covers the search-mode line
+// ("SEARCH MODE - Press [ESC] to return." from column 23) completely.
+inline const char* const kTitleText =
+    "ZAV BBS Lister v0.04 \xF9 The Sysop's Guide To The Other Boards";
+
 void ShowHeader();
 void ShowRule();
 void ShowScreenOffNotice();

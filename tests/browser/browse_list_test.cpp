@@ -286,6 +286,19 @@ TEST_F(SysopKeysTest, DeleteAfterYes) {
   EXPECT_NE(Visible(Sent()).find(" Delete BBS:  Are You Sure?"), std::string::npos);
 }
 
+TEST_F(SysopKeysTest, DeletingTheLastMatchShowsTheFullListUnderAWholeTitle) {
+  MakeList(5);
+  store::BbsList& list = store::TheList();
+  list.SearchMode = true;
+  list.VisibleCount = 1;
+  list.View[1] = 3;
+  Browse("RY");
+  EXPECT_FALSE(list.SearchMode);
+  EXPECT_EQ(list.VisibleCount, 4);
+  // The title covers the longer search-mode line with nothing of it left.
+  EXPECT_EQ(RowText(1), " ZAV BBS Lister v0.04 \xF9 The Sysop's Guide To The Other Boards");
+}
+
 TEST_F(SysopKeysTest, TheDeleteKeyAndNo) {
   MakeList(5);
   Browse(kDelete + "N");
@@ -388,7 +401,7 @@ TEST_F(BrowseTest, StopLeavesTheSearchView) {
   Browse("S");
   EXPECT_FALSE(list.SearchMode);
   EXPECT_EQ(list.VisibleCount, 20);
-  EXPECT_EQ(RowText(1), " ZAV BBS Lister v0.04 \xF9 The Sysop's Guide To Other Boards");
+  EXPECT_EQ(RowText(1), " ZAV BBS Lister v0.04 \xF9 The Sysop's Guide To The Other Boards");
   EXPECT_EQ(RowText(5).substr(0, 15), " 001   Board 01");
   EXPECT_EQ(RowText(20).substr(0, 15), " 016   Board 16");
   EXPECT_EQ(RowText(22).substr(72, 6), "\xFAQuit\xFA");

@@ -21,7 +21,7 @@ class ListScreenTest : public BrowserTest {};
 TEST_F(ListScreenTest, TheMainScreenAfterStartUp) {
   MakeList(20);
   EXPECT_EQ(Browse(""), 0);
-  EXPECT_EQ(RowText(1), " ZAV BBS Lister v0.04 \xF9 The Sysop's Guide To Other Boards");
+  EXPECT_EQ(RowText(1), " ZAV BBS Lister v0.04 \xF9 The Sysop's Guide To The Other Boards");
   EXPECT_EQ(Screen().Row(2), kRule);
   EXPECT_EQ(RowText(3), " No.   BBS Name                  Phone Number   Location");
   EXPECT_EQ(RowText(4), RepeatChar('\xC4', 5) + "  " + RepeatChar('\xC4', 25) + " " +

@@ -1,6 +1,7 @@
 // The real door program, started the way a host starts it: a drop file and
 // VELDRIX.CFG in its home, a socketpair as the caller's line.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -176,6 +177,17 @@ TEST_F(DoorE2eTest, HangingUpOnTheListEndsTheSessionForced) {
   DoorProcess door(home, {});
   ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
   door.HangUp();
+  EXPECT_EQ(door.Wait(3000), 0);
+  EXPECT_TRUE(Has(Log(), "Ann Lee exited Veldrix.")) << Log();
+  EXPECT_FALSE(Exists("INUSE.FLG"));
+  EXPECT_EQ(std::filesystem::file_size(home + "VELDRIX.USR"), 47u);
+}
+
+TEST_F(DoorE2eTest, TheHostEndingTheNodeWithSigtermEndsTheSessionForced) {
+  DoorSys("ANN LEE");
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  door.Signal(SIGTERM);
   EXPECT_EQ(door.Wait(3000), 0);
   EXPECT_TRUE(Has(Log(), "Ann Lee exited Veldrix.")) << Log();
   EXPECT_FALSE(Exists("INUSE.FLG"));

@@ -105,6 +105,10 @@ void DoorProcess::HangUp() {
   fd_ = -1;
 }
 
+void DoorProcess::Signal(int signalNumber) {
+  if (pid_ > 0) ::kill(pid_, signalNumber);
+}
+
 void DoorProcess::ReadSome(int timeoutMs) {
   if (fd_ < 0) {
     ::usleep(static_cast<useconds_t>(timeoutMs < 10 ? timeoutMs : 10) * 1000);

@@ -36,6 +36,8 @@ class DoorProcess {
   int Wait(int timeoutMs = 5000);
   // Closes the test's end of the line, as a caller hanging up.
   void HangUp();
+  // Sends a signal to the door, as a host does when it ends a node.
+  void Signal(int signalNumber);
 
   const std::string& Output() const { return output_; }  // everything received
   // What was received less its escape sequences (colour changes split
