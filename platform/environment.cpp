@@ -1,5 +1,6 @@
 #include "platform/environment.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,7 +41,33 @@ std::string DirectoryOf(const std::string& programPath) {
   return dir;
 }
 
-std::string HomeDir() { return DirectoryOf(programArgs[0]); }
+// A program started by its bare name was found on PATH, as a shell finds
+// it; its file is in the first PATH directory holding an executable of
+// that name. Symbolic links are not resolved.
+std::string FoundOnPath(const std::string& name) {
+  std::string path = GetEnv("PATH");
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    std::string dir = path.substr(start, end - start);
+    if (dir.empty()) dir = ".";
+    if (dir.back() != '/') dir += '/';
+    struct stat st;
+    std::string candidate = dir + name;
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0)
+      return dir;
+    start = end + 1;
+  }
+  return "./";
+}
+
+std::string HomeDir() {
+  const std::string& program = programArgs[0];
+  if (program.find_first_of("/\\") == std::string::npos) return FoundOnPath(program);
+  return DirectoryOf(program);
+}
 
 std::string CurrentDir() {
   char buffer[4096];

@@ -16,7 +16,9 @@ const std::vector<std::string>& ProgramArgs();
 // Directory of argv[0] with a trailing '/', symlinks not resolved; the
 // current directory ("./") for a bare program name.
 std::string DirectoryOf(const std::string& programPath);
-std::string HomeDir();  // DirectoryOf(argv[0])
+// DirectoryOf(argv[0]); for a bare program name, the PATH directory the
+// program was found in ("./" when none holds it).
+std::string HomeDir();
 
 std::string CurrentDir();  // with a trailing '/'
 
