@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/local_keyboard.h"
+#include "platform/terminal_restore.h"
 
 namespace platform {
 
@@ -81,6 +82,7 @@ bool PresenterStart(int inFd, int outFd) {
   presenter.in = fdopen(dup(inFd), "r");
   presenter.out = fdopen(dup(outFd), "w");
   if (!presenter.in || !presenter.out) return false;
+  RememberTerminal(inFd, outFd);
   presenter.screen = newterm(nullptr, presenter.out, presenter.in);
   if (!presenter.screen) return false;
   set_term(presenter.screen);
@@ -135,6 +137,7 @@ void PresenterStop() {
   if (!presenter.screen) return;
   LocalKeyboardDetach();
   endwin();
+  ForgetTerminal();
   delscreen(presenter.screen);
   presenter.screen = nullptr;
   // Leave the last screen's text behind, up to its last non-blank row.

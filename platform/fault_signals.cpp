@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/terminal_restore.h"
+
 namespace platform {
 
 namespace {
@@ -112,6 +114,7 @@ void OnFault(int signal, siginfo_t* info, void*) {
   where.bytes[where.size < sizeof where.bytes ? where.size : sizeof where.bytes - 1] = 0;
 
   if (flagPath[0] && FlagStillOurs()) ::unlink(flagPath);
+  RestoreTerminalNow();  // a local session's terminal leaves curses mode first
 
   Text screen;
   screen.Add("\x1b[0m\x1b[2JRuntime Error (");
