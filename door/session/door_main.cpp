@@ -1,6 +1,7 @@
 #include "door/session/door_main.h"
 
 #include "door/browser/browse_list.h"
+#include "door/browser/list_screen.h"
 #include "door/browser/logo_screen.h"
 #include "door/session/activity_log.h"
 #include "door/session/config.h"
@@ -92,6 +93,8 @@ void ResetDoorState() {
   term::ResetInterpreter();
   term::ResetMultitasker();
   term::ResetTicker();
+  term::SeedRandom(0);
+  browser::ResetBrowser();
   platform::ConsoleReset();
   platform::LocalKeyboardReset();
   platform::SpeakerReset();

@@ -23,9 +23,6 @@ namespace testsupport {
 
 void ResetAllDoorState() {
   session::ResetDoorState();
-  term::ResetTicker();
-  term::SeedRandom(0);
-  platform::LocalKeyboardReset();
 }
 
 int ExitCodeOf(const std::function<void()>& fn) {
