@@ -1,6 +1,7 @@
 // What the caller sees: the door's bytes rendered by libvterm on an 80x24
 // terminal, CP437 translated to UTF-8 first as a caller's terminal program
-// would show it. Rows come back as CP437 bytes, colours as PC colours.
+// would show it, with ESC[2J homing the cursor as ANSI-BBS terminals do.
+// Rows come back as CP437 bytes, colours as PC colours.
 #pragma once
 
 #include <string>
