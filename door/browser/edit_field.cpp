@@ -136,7 +136,7 @@ void EditField(std::string& exitKey, std::string& text, const FieldSpec& f) {
         } else {
           --ed.p;
           text.erase(static_cast<std::size_t>(ed.p - 1), 1);
-          ed.Cursor();
+          term::SendChar(kBackspace);
         }
         ed.RedrawTail();
         break;

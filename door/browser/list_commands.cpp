@@ -22,6 +22,22 @@
 
 namespace browser {
 
+namespace {
+
+// The field takes digits only, but the word filter may have masked some
+// of them on the way out; such a number is no number (0), never a fault.
+int NumberTyped(const std::string& text) {
+  if (text.empty()) return 0;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
 void ConfirmExit() {
   StartRow22Prompt();
   for (;;) {
@@ -50,7 +66,7 @@ void EnterNumber(char firstDigit) {
   if (exitKey == "\x1b") {
     DrawMenuBar();
   } else {
-    const int n = text.empty() ? 0 : std::stoi(text);
+    const int n = NumberTyped(text);
     if (n >= 1 && n <= store::TheList().VisibleCount) {
       if (n >= b.PageTop && n < b.PageTop + kPageLines) MoveMarker(n);
       // The entry viewer is not in this build yet; the number only moves

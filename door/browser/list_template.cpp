@@ -105,13 +105,14 @@ void SendHeadings() {
   term::SendTinted(row);
 }
 
+// Each underline is a shimmer of its own, starting again from the shimmer
+// colour, as the number column's is.
 void SendUnderlines() {
-  std::string row = RepeatChar(kLine, 5) + "  ";
+  term::SendShimmer(RepeatChar(kLine, 5) + "  ");
   for (const TemplateItem& item : ParseTemplate()) {
-    if (item.kind == ItemKind::Field) row += RepeatChar(kLine, item.field.width);
-    if (item.kind == ItemKind::Space) row += ' ';
+    if (item.kind == ItemKind::Field) term::SendShimmer(RepeatChar(kLine, item.field.width));
+    if (item.kind == ItemKind::Space) term::SendText(" ");
   }
-  term::SendShimmer(row);
 }
 
 void SendTemplateLine(const store::BbsRecord& entry) {

@@ -181,6 +181,18 @@ TEST_P(EnterNumberTest, JumpsOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(Numbers, EnterNumberTest, ::testing::ValuesIn(kNumberCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BrowseTest, ANumberTheFilterMaskedIsRefused) {
+  MakeList(20);
+  session::TheConfig().FilterWords = 1;
+  session::TheConfig().FilterChar = '*';
+  store::TheStore().FilterList[0] = "7";
+  store::TheStore().FilterListCount = 1;
+  EXPECT_EQ(Browse("17\r "), 0);
+  EXPECT_EQ(Occurrences(Visible(Sent()), "Invalid BBS Number.    "), 1);
+  EXPECT_EQ(MarkedLine(), 1);
+  EXPECT_EQ(RowText(22).substr(0, 13), " [\xFAView BBS\xFA]");
+}
+
 TEST_F(BrowseTest, EscapeLeavesTheNumberPrompt) {
   MakeList(20);
   line.Type("9");

@@ -109,6 +109,17 @@ TEST_F(FieldLookTest, EditingShowsTheTextAsItChanges) {
   EXPECT_EQ(Screen().CursorX(), 7);  // on the "c"
 }
 
+TEST_F(FieldLookTest, BackspaceInsideTheTextSendsABackspace) {
+  std::string text = "abcd", exitKey;
+  Run(kLeft + kLeft + kBackspace + kRedraw, [&] { EditField(exitKey, text, kPlain); });
+  EXPECT_EQ(text, "acd");
+  // The cursor steps back with the backspace byte, then the tail is
+  // reprinted from there.
+  EXPECT_NE(Sent().find("\bcd"), std::string::npos);
+  EXPECT_EQ(Screen().Row(10).substr(4, 10), "acd" + std::string(7, '\xB0'));
+  EXPECT_EQ(Screen().CursorX(), 6);  // on the "c"
+}
+
 TEST_F(FieldLookTest, BackspaceInAFullFieldKeepsTheCursorOnTheLastColumn) {
   std::string text = "abcdefghij", exitKey;
   Run(kBackspace + kRedraw, [&] { EditField(exitKey, text, kPlain); });

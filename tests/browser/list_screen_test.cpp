@@ -6,6 +6,7 @@
 #include "door/browser/list_screen.h"
 #include "door/browser/list_template.h"
 #include "door/browser/text_helpers.h"
+#include "door/term/random.h"
 #include "platform/console.h"
 #include "tests/browser/browser_fixture.h"
 
@@ -133,6 +134,31 @@ TEST_P(TemplateTest, HeadingsAndRows) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, TemplateTest, ::testing::ValuesIn(kTemplates),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Row 4 is the number column's shimmer and then one shimmer per field,
+// each starting from the shimmer colour, with plain blanks between them.
+TEST_F(ListScreenTest, EachUnderlineIsAShimmerOfItsOwn) {
+  session::TheConfig().ListTemplate = "%N %P";
+  store::TheStore().PhoneWidth = 12;
+  for (int style : {0, 1}) {
+    session::TheConfig().ShimmerStyle = static_cast<std::uint8_t>(style);
+    for (std::uint32_t seed : {1u, 7u, 12345u}) {
+      term::SetColour(7, 0);
+      term::SeedRandom(seed);
+      ClearSent();
+      browser::SendUnderlines();
+      const std::string drawn = Sent();
+      term::SetColour(7, 0);
+      term::SeedRandom(seed);
+      ClearSent();
+      term::SendShimmer(RepeatChar('\xC4', 5) + "  ");
+      term::SendShimmer(RepeatChar('\xC4', 25));
+      term::SendText(" ");
+      term::SendShimmer(RepeatChar('\xC4', 12));
+      EXPECT_EQ(drawn, Sent()) << "style " << style << ", seed " << seed;
+    }
+  }
+}
 
 TEST_F(ListScreenTest, TheTemplateColourOrTint) {
   MakeList(1);
