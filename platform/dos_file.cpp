@@ -93,8 +93,11 @@ bool FileExists(const std::string& dosName) {
 }
 
 bool DirExists(const std::string& dosName) {
+  // A directory counts only when it can be entered, as changing into it
+  // under DOS would tell.
+  std::string path = ResolvePath(dosName);
   struct stat st;
-  return ::stat(ResolvePath(dosName).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode) {

@@ -22,7 +22,7 @@ namespace platform {
 std::string ResolvePath(const std::string& dosName);
 
 bool FileExists(const std::string& dosName);  // false for a directory
-bool DirExists(const std::string& dosName);
+bool DirExists(const std::string& dosName);  // and it can be entered
 
 // Append opens for writing at the end of the file, so lines written by
 // several nodes at once never overwrite each other.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/run_error.h"
@@ -157,6 +160,20 @@ TEST(DosFile, OpenOrCreateKeepsWhatIsThere) {
   platform::FileClose(file);
   EXPECT_EQ(size, 6);
   EXPECT_EQ(platform::FileOpenOrCreate(file, dir / "NODIR/X"), platform::kPathNotFound);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DirExists, ADirectoryThatCannotBeEnteredDoesNotCount) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root enters every directory";
+  testsupport::ScratchDir dir;
+  dir.MakeDir("DATA");
+  ASSERT_TRUE(platform::DirExists(dir / "DATA"));
+  ::chmod((dir / "DATA").c_str(), 0600);
+  EXPECT_FALSE(platform::DirExists(dir / "DATA"));
+  ::chmod((dir / "DATA").c_str(), 0700);
 }
 
 }  // namespace
