@@ -161,6 +161,21 @@ TEST_F(Upgrade03, NothingChangesWhenItCannotRun) {
   }
 }
 
+TEST_F(Upgrade03, ListThatCannotBeCreatedStopsWithTheOldFileRenamed) {
+  dir_.Write("VELDRIX.DAT", OldRecord(1));
+  dir_.MakeDir("VELDRIX.IDX");  // creating it is refused
+  EXPECT_EQ(Run("Y"), 1);
+  std::vector<std::string> screen = ConsoleRows();
+  EXPECT_EQ(screen.back(), "Unable To Create VELDRIX.IDX!");
+  EXPECT_EQ(screen[screen.size() - 2], "Creating VELDRIX.IDX...");
+  EXPECT_EQ(dir_.Read("DAT.OLD"), OldRecord(1));
+  EXPECT_FALSE(dir_.Exists("VELDRIX.DAT"));
+  // The next run tells the sysop to put the old file back.
+  platform::ConsoleReset();
+  EXPECT_EQ(Run("Y"), 1);
+  EXPECT_EQ(ConsoleRows()[2], "This Program Has Already Been Run Before.  Rename DAT.OLD To VELDRIX.DAT,");
+}
+
 TEST_F(Upgrade03, NoKeyboardLeftCountsAsNo) {
   dir_.Write("VELDRIX.DAT", OldRecord(1));
   EXPECT_EQ(Run(""), 1);

@@ -47,12 +47,13 @@ void Type(LineEditor& e, unsigned char c, const std::string& allowed) {
 }
 
 void Backspace(LineEditor& e) {
-  int length = static_cast<int>(e.text.size());
-  // A full field keeps the cursor on its last character, so Backspace there
-  // takes that character, which was the one typed last.
-  if (length == e.width && e.pos == length - 1) {
+  if (e.pos == 0) return;
+  // On the last character Backspace takes that character and the cursor
+  // stays, now just past the end: a full field keeps the cursor there, so
+  // this is how the character typed last goes.
+  if (e.pos == static_cast<int>(e.text.size()) - 1) {
     e.text.erase(static_cast<std::size_t>(e.pos), 1);
-  } else if (e.pos > 0) {
+  } else {
     e.text.erase(static_cast<std::size_t>(e.pos - 1), 1);
     --e.pos;
   }
