@@ -199,7 +199,7 @@ TEST_F(DoorE2eTest, TheHostEndingTheNodeWithSigtermEndsTheSessionForced) {
 // terminal closing leaves through the forced exit as well, so the other
 // nodes are not locked out by a flag nobody holds any more.
 TEST_F(DoorE2eTest, ALocalSessionEndedBySignalLeavesThroughTheForcedExit) {
-  for (int signalNumber : {SIGTERM, SIGHUP}) {
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(signalNumber);
     std::filesystem::remove(home + "VELDRIX.LOG");
     DoorProcess door(home, {"/L", "/V"});
