@@ -4,6 +4,8 @@
 #define _XOPEN_SOURCE_EXTENDED 1
 #endif
 #include <ncursesw/curses.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <array>
@@ -30,9 +32,36 @@ struct Presenter {
   std::uint64_t shownChanges = ~0ull;
   int shownBells = 0;
   bool shownBlink = true;
+  struct sigaction previousWinch {};
 };
 
 Presenter presenter;
+
+// The keys are read straight from the terminal, never through curses, so
+// curses would not notice the sysop's window changing size: the door takes
+// SIGWINCH itself and repaints everything at the new size.
+volatile sig_atomic_t gResized = 0;
+
+void OnResize(int) { gResized = 1; }
+
+void CatchResize() {
+  gResized = 0;
+  struct sigaction action {};
+  action.sa_handler = OnResize;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGWINCH, &action, &presenter.previousWinch);
+}
+
+void FollowResize() {
+  if (!gResized) return;
+  gResized = 0;
+  struct winsize size {};
+  if (::ioctl(fileno(presenter.out), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resizeterm(size.ws_row, size.ws_col);
+  clearok(curscr, TRUE);
+  presenter.fullRedraw = true;
+}
 
 // PC colour number -> curses colour number.
 const short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -83,8 +112,12 @@ bool PresenterStart(int inFd, int outFd) {
   presenter.out = fdopen(dup(outFd), "w");
   if (!presenter.in || !presenter.out) return false;
   RememberTerminal(inFd, outFd);
+  CatchResize();  // before curses starts, so that it leaves SIGWINCH to us
   presenter.screen = newterm(nullptr, presenter.out, presenter.in);
-  if (!presenter.screen) return false;
+  if (!presenter.screen) {
+    ::sigaction(SIGWINCH, &presenter.previousWinch, nullptr);
+    return false;
+  }
   set_term(presenter.screen);
   raw();
   noecho();
@@ -103,6 +136,7 @@ bool PresenterActive() { return presenter.screen != nullptr; }
 
 void PresenterRefresh() {
   if (!presenter.screen) return;
+  FollowResize();
   const Console& con = TheConsole();
   if (con.blink != presenter.shownBlink) {
     presenter.fullRedraw = true;
@@ -137,6 +171,7 @@ void PresenterStop() {
   if (!presenter.screen) return;
   LocalKeyboardDetach();
   endwin();
+  ::sigaction(SIGWINCH, &presenter.previousWinch, nullptr);
   ForgetTerminal();
   delscreen(presenter.screen);
   presenter.screen = nullptr;

@@ -153,17 +153,29 @@ class StdioFossil : public FossilDriver {
     if (isTty_) tcflush(in_, TCIFLUSH);
   }
 
+  // A line that takes nothing (a stalled connection, a terminal held by
+  // XOFF) must not hold the door past a hang-up or the host's SIGTERM: the
+  // door waits for room in short slices and looks at the signals between
+  // them, and a signal that cuts a write short is seen before the next.
   void Push() override {
     size_t done = 0;
     while (done < output_.size() && !hungUp_) {
+      if (gHangups != hangupsAtProbe_) {
+        hungUp_ = true;
+        break;
+      }
+      struct pollfd p = {out_, POLLOUT, 0};
+      int ready = poll(&p, 1, 100);
+      if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+      if (ready > 0 && !(p.revents & POLLOUT)) {
+        hungUp_ = true;  // POLLHUP, POLLERR: the caller is gone
+        break;
+      }
       ssize_t n = write(out_, output_.data() + done, output_.size() - done);
       if (n > 0) {
         done += static_cast<size_t>(n);
-      } else if (n < 0 && errno == EINTR) {
+      } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
         continue;
-      } else if (n < 0 && errno == EAGAIN) {
-        struct pollfd p = {out_, POLLOUT, 0};
-        poll(&p, 1, 100);
       } else {
         hungUp_ = true;  // EPIPE, EIO: the caller is gone
       }

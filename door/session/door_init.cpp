@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/console_presenter.h"
+#include "platform/end_signals.h"
 #include "platform/termination.h"
 
 namespace session {
@@ -25,7 +26,9 @@ namespace {
 // standard input/output is that terminal; in a remote session it is the
 // caller's line.
 void StartLocalScreen() {
-  if (!TheSession().LocalSession || TheConfig().LocalScreenOff) return;
+  if (!TheSession().LocalSession) return;
+  platform::CatchEndSignals();
+  if (TheConfig().LocalScreenOff) return;
   if (platform::PresenterStart(0, 1)) platform::AddExitProc(platform::PresenterStop);
 }
 

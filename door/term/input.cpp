@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/console_presenter.h"
+#include "platform/end_signals.h"
 #include "platform/local_keyboard.h"
 #include "platform/wait_input.h"
 
@@ -22,6 +23,12 @@ SysopKeyDispatcher gDispatcher = nullptr;
 StatusLineRedraw gStatusRedraw = nullptr;
 
 bool LocalSession() { return session::TheSession().LocalSession; }
+
+// A local session has no line to lose; ended from outside or by the
+// sysop's terminal closing, it leaves as a hang-up does.
+void CheckLocalEnd() {
+  if (LocalSession() && platform::EndSignalled()) CarrierLostExit();
+}
 
 void CheckInactivity(int column) {
   std::uint16_t timeout = session::TheConfig().InactivityTimeout;
@@ -49,6 +56,7 @@ unsigned char ReadLocalKey() {
 unsigned char WaitPass() {
   InputState& input = TheInput();
   CheckInactivity(2);
+  CheckLocalEnd();
   if (SecondsSince(input.LastTicker) > 6.0) {
     if (input.TickerMode != kTickerFullScreen && input.TickerMode != kTickerChat) Ticker();
     input.LastTicker = TickSeconds();
@@ -189,6 +197,7 @@ unsigned char GetKey() {
 bool KeyWaiting() {
   InputState& input = TheInput();
   CheckInactivity(3);
+  CheckLocalEnd();
   if (SecondsSince(input.LastTicker) > 6.0) {
     if (input.TickerMode == kTickerOther) Ticker();
     input.LastTicker = TickSeconds();

@@ -128,6 +128,38 @@ TEST(CfgText, BadTextNamesTheLine) {
   }
 }
 
+// Sysops write numbers as they think of them: a leading zero is still
+// decimal, 0x marks hexadecimal.
+TEST(CfgText, NumbersAreDecimalWithLeadingZerosAndHexWith0x) {
+  struct Case {
+    std::string text;
+    int purgeDays;
+    int inactivity;
+  } cases[] = {
+      {"PurgeDays = 030\nInactivityTimeout = 0300\n", 30, 300},
+      {"PurgeDays = 09\nInactivityTimeout = 08\n", 9, 8},
+      {"PurgeDays = 0x1E\nInactivityTimeout = 0X12C\n", 30, 300},
+      {"PurgeDays = 0\nInactivityTimeout = 0  # off\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = Build(c.text);
+    ASSERT_GE(bytes.size(), 350u) << c.text;
+    session::DoorConfig config;
+    session::DecodeConfig(reinterpret_cast<const std::uint8_t*>(bytes.data()), config);
+    EXPECT_EQ(config.PurgeDays, c.purgeDays) << c.text;
+    EXPECT_EQ(config.InactivityTimeout, c.inactivity) << c.text;
+  }
+}
+
+// A text saved by an editor that starts files with a UTF-8 byte-order mark.
+TEST(CfgText, AByteOrderMarkBeforeTheFirstKeyIsSkipped) {
+  std::string bytes = Build("\xEF\xBB\xBFPurgeDays = 12\r\n");
+  ASSERT_GE(bytes.size(), 350u);
+  session::DoorConfig config;
+  session::DecodeConfig(reinterpret_cast<const std::uint8_t*>(bytes.data()), config);
+  EXPECT_EQ(config.PurgeDays, 12);
+}
+
 TEST(CfgText, DumpRefusesAFileShorterThanTheMainRecord) {
   std::string text, error;
   EXPECT_FALSE(DumpConfig(std::string(100, '\1'), text, error));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "door/session/in_use_flag.h"
 #include "door/store/bbs_record.h"
@@ -192,6 +193,29 @@ TEST_F(DoorE2eTest, TheHostEndingTheNodeWithSigtermEndsTheSessionForced) {
   EXPECT_TRUE(Has(Log(), "Ann Lee exited Veldrix.")) << Log();
   EXPECT_FALSE(Exists("INUSE.FLG"));
   EXPECT_EQ(std::filesystem::file_size(home + "VELDRIX.USR"), 47u);
+}
+
+// A local session ended from outside (kill, shutdown) or by the sysop's
+// terminal closing leaves through the forced exit as well, so the other
+// nodes are not locked out by a flag nobody holds any more.
+TEST_F(DoorE2eTest, ALocalSessionEndedBySignalLeavesThroughTheForcedExit) {
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signalNumber);
+    std::filesystem::remove(home + "VELDRIX.LOG");
+    DoorProcess door(home, {"/L", "/V"});
+    // No screen in a local session with /V: the list is up once the
+    // default list has been written.
+    for (int i = 0; i < 200 && !Has(Log(), "Default BBS list created."); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(Has(Log(), "Default BBS list created.")) << Log();
+    ASSERT_TRUE(Exists("INUSE.FLG"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    door.Signal(signalNumber);
+    EXPECT_EQ(door.Wait(3000), 0) << door.ErrorText();
+    EXPECT_TRUE(Has(Log(), "Sysop exited Veldrix.")) << Log();
+    EXPECT_FALSE(Exists("INUSE.FLG"));
+    std::filesystem::remove(home + "VELDRIX.IDX");
+  }
 }
 
 TEST_F(DoorE2eTest, AStaleFlagLetsTheCallerIn) {

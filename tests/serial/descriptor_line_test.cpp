@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -190,6 +191,47 @@ TEST(HangupSignalTest, ClaimingTheLineAgainDoesNotForgetAHangup) {
   line->Deinitialise();  // an external program has the line now
   raise(SIGHUP);         // and the caller hangs up meanwhile
   EXPECT_EQ(line->Initialise(), platform::kFossilSignature);
+  EXPECT_FALSE(line->Status().Carrier);
+  close(fds[0]);
+  close(fds[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// A caller whose connection stalls takes no more output; the host then ends
+// the node with SIGTERM, and the door must see it instead of waiting in
+// write() until the host kills it with the in-use flag still in place.
+TEST(HangupSignalTest, SigtermEndsAWriteToALineThatTakesNothing) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  int small = 4096;
+  setsockopt(fds[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  setsockopt(fds[1], SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  auto line = platform::NewDescriptorFossil(fds[0], fds[0]);
+  ASSERT_EQ(line->Initialise(), platform::kFossilSignature);
+  ASSERT_TRUE(line->Status().Carrier);
+
+  std::thread host([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(getpid(), SIGTERM);
+  });
+  // Should the write never end, the peer goes away after a while so the
+  // test fails instead of hanging.
+  std::atomic<bool> done{false};
+  std::thread watchdog([peer = fds[1], &done] {
+    for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!done) shutdown(peer, SHUT_RDWR);
+  });
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 1 << 20 && line->Status().Carrier; ++i) line->Send('x');
+  line->Push();
+  auto took = std::chrono::steady_clock::now() - start;
+  done = true;
+  host.join();
+  watchdog.join();
+  EXPECT_LT(took, std::chrono::seconds(2));
   EXPECT_FALSE(line->Status().Carrier);
   close(fds[0]);
   close(fds[1]);

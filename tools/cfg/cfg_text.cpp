@@ -156,9 +156,13 @@ bool ParseNumber(const std::string& value, long long low, long long high, long l
     error = "a number is missing";
     return false;
   }
+  // Decimal, or hexadecimal with 0x; a leading zero is not octal, so that
+  // "PurgeDays = 030" means thirty days.
+  std::size_t digits = (v[0] == '-' || v[0] == '+') ? 1 : 0;
+  bool hex = v.size() > digits + 1 && v[digits] == '0' && (v[digits + 1] == 'x' || v[digits + 1] == 'X');
   char* end = nullptr;
   errno = 0;
-  number = std::strtoll(v.c_str(), &end, 0);
+  number = std::strtoll(v.c_str(), &end, hex ? 16 : 10);
   if (*end != '\0' || errno != 0) {
     error = "'" + v + "' is not a number";
     return false;
@@ -298,6 +302,8 @@ bool BuildConfig(const std::string& text, std::string& fileBytes, std::string& e
   int lineNo = 0;
   while (std::getline(in, raw)) {
     ++lineNo;
+    // Editors on other systems may start the file with a UTF-8 byte-order mark.
+    if (lineNo == 1 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
     std::string line = Trim(raw);
     auto fail = [&](const std::string& why) {
       error = "line " + std::to_string(lineNo) + ": " + why;
