@@ -87,7 +87,15 @@ unsigned char WaitPass() {
     serial::PortPush();
     platform::PresenterRefresh();
   }
-  if (byte == 0 && input.LoopCount % 100 == 99) GiveTimeSlice();
+  if (byte == 0 && input.LoopCount % 100 == 99) {
+    GiveTimeSlice(kIdleSliceMs);
+  } else if (byte == 0 && input.LoopCount > 1 && !input.HeldRemote) {
+    // The line and the keyboard are looked at no more than once a
+    // millisecond, so the idle passes up to the next time slice would only
+    // find nothing again: the loop goes straight to the slice, which wakes
+    // at once when a byte or a key arrives.
+    input.LoopCount += 98 - input.LoopCount % 100;
+  }
   ++input.LoopCount;
   if (session::TheConfig().StatusLine != 0) {
     if (input.LoopCount == 1) RedrawStatusLine();

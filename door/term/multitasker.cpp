@@ -41,10 +41,10 @@ void ShowMultitasker() {
   GiveTimeSlice();
 }
 
-void GiveTimeSlice() {
+void GiveTimeSlice(int maxMs) {
   serial::PortPush();
   platform::PresenterRefresh();
-  platform::WaitForInput(kTimeSliceMs);
+  platform::WaitForInput(maxMs);
 }
 
 double TickSeconds() { return platform::CurrentClock().SecondsSinceMidnight(); }

@@ -32,6 +32,11 @@ void ResetMultitasker();
 
 // The longest a single time slice blocks.
 constexpr int kTimeSliceMs = 10;
+// The key wait's slice while nothing happens: it still wakes at once on
+// input, and its timers (ticker, inactivity, time limit) count seconds, so
+// a longer sleep costs no response and keeps an idle door at ~0 % CPU
+// (a wake-up every 10 ms alone costs about 0.5 % of a core).
+constexpr int kIdleSliceMs = 50;
 
 void DetectMultitasker();
 void DesqviewAware();
@@ -39,8 +44,8 @@ std::string MultitaskerMessage(std::uint8_t kind);
 // The message of the detected kind on the local console, then one slice.
 void ShowMultitasker();
 // Sends what is queued for the caller, refreshes the sysop's screen and
-// sleeps until input arrives or the slice is over.
-void GiveTimeSlice();
+// sleeps until input arrives or the slice (maxMs) is over.
+void GiveTimeSlice(int maxMs = kTimeSliceMs);
 double TickSeconds();
 // Seconds from a TickSeconds reading until now. The count starts again at
 // midnight; a reading from before midnight is taken as yesterday's, so the
