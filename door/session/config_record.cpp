@@ -9,20 +9,21 @@ using store::WriteU16;
 
 namespace {
 constexpr int kColourOffset = 202;
+constexpr int kColourCount = 14;
 
-std::uint8_t* const* Colours(DoorConfig& c, std::uint8_t* (&out)[14]) {
-  std::uint8_t* list[14] = {&c.ColourUpper,    &c.ColourLower,         &c.ColourDigit,
-                            &c.ColourPunct,    &c.ColourOther,         &c.ColourBracket,
-                            &c.ColourBarText,  &c.ColourHighlight,     &c.ColourHighlightBack,
-                            &c.ColourDim,      &c.ColourShimmer,       &c.ColourFieldBracket,
-                            &c.ColourFieldBack, &c.ColourMatch};
-  for (int i = 0; i < 14; ++i) out[i] = list[i];
-  return out;
+// The fourteen colour bytes at offsets 202..215, in file order.
+void ColourSlots(DoorConfig& c, std::uint8_t* (&slots)[kColourCount]) {
+  std::uint8_t* inOrder[kColourCount] = {
+      &c.ColourUpper,   &c.ColourLower,     &c.ColourDigit,         &c.ColourPunct,
+      &c.ColourOther,   &c.ColourBracket,   &c.ColourBarText,       &c.ColourHighlight,
+      &c.ColourHighlightBack, &c.ColourDim, &c.ColourShimmer,       &c.ColourFieldBracket,
+      &c.ColourFieldBack, &c.ColourMatch};
+  for (int i = 0; i < kColourCount; ++i) slots[i] = inOrder[i];
 }
 }  // namespace
 
 ConfigBytes EncodeConfig(const DoorConfig& config) {
-  DoorConfig c = config;  // Colours() wants a mutable view
+  DoorConfig c = config;  // ColourSlots() hands out pointers into a copy
   ConfigBytes b{};
   std::uint8_t* p = b.data();
   p[0] = c.Version;
@@ -44,9 +45,9 @@ ConfigBytes EncodeConfig(const DoorConfig& config) {
   c.ExtraFieldLabel.Encode(p + 153);
   p[164] = c.ExtraFieldRequired;
   c.ListTemplate.Encode(p + 165);
-  std::uint8_t* colours[14];
-  Colours(c, colours);
-  for (int i = 0; i < 14; ++i) p[kColourOffset + i] = *colours[i];
+  std::uint8_t* colours[kColourCount];
+  ColourSlots(c, colours);
+  for (int i = 0; i < kColourCount; ++i) p[kColourOffset + i] = *colours[i];
   p[216] = c.FossilNoInit;
   WriteI32(p + 217, c.LockedBaud);
   WriteI32(p + 221, c.ConfigDay);
@@ -84,9 +85,9 @@ void DecodeConfig(const std::uint8_t* p, DoorConfig& c) {
   c.ExtraFieldLabel.Decode(p + 153);
   c.ExtraFieldRequired = p[164];
   c.ListTemplate.Decode(p + 165);
-  std::uint8_t* colours[14];
-  Colours(c, colours);
-  for (int i = 0; i < 14; ++i) *colours[i] = p[kColourOffset + i];
+  std::uint8_t* colours[kColourCount];
+  ColourSlots(c, colours);
+  for (int i = 0; i < kColourCount; ++i) *colours[i] = p[kColourOffset + i];
   c.FossilNoInit = p[216];
   c.LockedBaud = ReadI32(p + 217);
   c.ConfigDay = ReadI32(p + 221);
