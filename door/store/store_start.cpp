@@ -9,6 +9,7 @@
 #include "door/session/proper_case.h"
 #include "door/session/visit_file.h"
 #include "door/store/day_number.h"
+#include "door/store/default_list.h"
 #include "door/store/list_delete.h"
 #include "door/store/list_store.h"
 #include "door/store/store_screen.h"
@@ -58,6 +59,9 @@ void PurgeStaleEntries(int purgeDays) {
   if (purgeDays <= 0) return;
   BbsList& list = TheList();
   std::int32_t limit = Today() - purgeDays;
+  // The deletes are made in memory one after another and written as one
+  // change, so a long purge rewrites the list files once, not per entry.
+  DeleteRun run = BeginDeletes();
   int p = 1;
   while (p <= list.Count) {
     // A deleted entry's successor moves into its place and is looked at next.
@@ -68,8 +72,10 @@ void PurgeStaleEntries(int purgeDays) {
     std::string name = list.Entries[p]->Name.str();
     session::WriteLog("MAINTENANCE: Deleting BBS \"" + name + "\".");
     StoreMessage("\r\nDeleting BBS \"" + name + "\"...");
-    DeleteEntry(p);
+    DeleteInRun(run, p);
   }
+  FinishDeletes(run);
+  if (list.Count == 0) CreateDefaultList();
 }
 
 int PhoneWidthFor(const std::string& phoneMask) {
