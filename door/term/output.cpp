@@ -3,7 +3,6 @@
 #include "door/serial/port_layer.h"
 #include "door/session/config.h"
 #include "door/session/door_session.h"
-#include "door/store/list_store.h"
 #include "door/term/input.h"
 #include "door/term/local_screen.h"
 #include "door/term/random.h"
@@ -261,15 +260,20 @@ void SendShimmer(std::string_view s) {
   }
 }
 
-void ShowHeader() {
+void ShowHeader(bool searchMode) {
   ClearScreen();
-  if (store::TheList().SearchMode) {
+  if (searchMode) {
     CursorRight(22);
     SendTinted("SEARCH MODE - Press [ESC] to return.\r\n");
   } else {
     SendTinted(std::string(" ") + kTitleText + "\r\n");
   }
   SendShimmer(kRule);
+}
+
+void ShowTitleLine() {
+  GotoXY(2, 1);
+  SendTinted(kTitleText);
 }
 
 void ShowRule() {
