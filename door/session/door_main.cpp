@@ -3,6 +3,7 @@
 #include "door/browser/browse_list.h"
 #include "door/browser/list_screen.h"
 #include "door/browser/logo_screen.h"
+#include "door/export/export_state.h"
 #include "door/session/activity_log.h"
 #include "door/session/config.h"
 #include "door/session/door_init.h"
@@ -95,6 +96,7 @@ void ResetDoorState() {
   term::ResetTicker();
   term::SeedRandom(0);
   browser::ResetBrowser();
+  exporting::ResetExport();
   platform::ConsoleReset();
   platform::LocalKeyboardReset();
   platform::SpeakerReset();
