@@ -4,6 +4,7 @@
 #include "door/browser/export_hooks.h"
 #include "door/browser/list_screen.h"
 #include "door/browser/logo_screen.h"
+#include "door/export/export_state.h"
 #include "door/session/activity_log.h"
 #include "door/session/config.h"
 #include "door/session/door_init.h"
@@ -97,6 +98,7 @@ void ResetDoorState() {
   term::SeedRandom(0);
   browser::ResetBrowser();
   browser::ResetExportHooks();
+  exporting::ResetExport();
   platform::ConsoleReset();
   platform::LocalKeyboardReset();
   platform::SpeakerReset();

@@ -193,8 +193,11 @@ void GotoXY(int x, int y) {
   if (!LocalSession()) SendRemote("\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "f");
 }
 
+// ESC[2J alone homes the cursor only on ANSI-BBS terminals (SyncTERM,
+// NetRunner); xterm-class terminals keep it where it was, and the next
+// line would land at the bottom of the cleared screen.
 void ClearScreen() {
-  if (!LocalSession()) SendRemote("\x1b[2J");
+  if (!LocalSession()) SendRemote("\x1b[2J\x1b[H");
   if (ScreenOff()) {
     platform::ConsoleTextColor(7);
     platform::ConsoleTextBackground(0);

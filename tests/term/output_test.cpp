@@ -154,7 +154,7 @@ TEST_F(TermTest, ScreenOffClearShowsTheWanderingNotice) {
   for (int y = 1; y <= 24; ++y) all += platform::ConsoleRowText(y);
   EXPECT_NE(all.find("Veldrix v0.04"), std::string::npos);
   EXPECT_NE(all.find("Local screen mode turned off."), std::string::npos);
-  EXPECT_EQ(Sent(), E + "[2J");
+  EXPECT_EQ(Sent(), E + "[2J" + E + "[H");
   EXPECT_EQ(platform::ConsoleWhereX(), 1);
   EXPECT_EQ(platform::ConsoleWhereY(), 1);
 }
