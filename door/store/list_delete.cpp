@@ -8,7 +8,6 @@
 #include "door/store/list_files.h"
 #include "door/store/list_store.h"
 #include "door/store/list_view.h"
-#include "door/store/store_screen.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
 
@@ -135,17 +134,20 @@ void FinishDeletes(DeleteRun& run) {
   run = DeleteRun{};
 }
 
-void DeleteEntry(int i) {
+DeleteOutcome DeleteEntry(int i) {
   BbsList& list = TheList();
-  if (i < 1 || i > list.Count) return;
+  DeleteOutcome outcome;
+  if (i < 1 || i > list.Count) return outcome;
+  outcome.Deleted = true;
   DeleteRun run = BeginDeletes();
   DeleteInRun(run, i);
   FinishDeletes(run);
   if (list.SearchMode && list.VisibleCount == 0) {
     ToggleView();
-    StoreTitleLine();
+    outcome.SearchViewEmptied = true;
   }
   if (list.Count == 0) CreateDefaultList();
+  return outcome;
 }
 
 }  // namespace store

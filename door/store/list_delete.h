@@ -22,11 +22,17 @@
 
 namespace store {
 
+struct DeleteOutcome {
+  bool Deleted = false;            // i named an entry
+  bool SearchViewEmptied = false;  // the search view lost its last line: the full list is shown
+};
+
 // Deletes the entry at list position i (1..Count). The last comment block
 // moves into the freed block's place, so block numbers stay 1..n; an empty
 // search view returns to the full list; an empty list gets the default
-// entries.
-void DeleteEntry(int i);
+// entries. The caller draws what the change needs (the title line in place
+// of the search-mode line after an emptied view).
+DeleteOutcome DeleteEntry(int i);
 
 // Several deletes as one change of the files (the start-up purge): each
 // entry leaves the list in memory exactly as a single delete would take it,
