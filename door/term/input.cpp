@@ -159,6 +159,23 @@ unsigned char LocalExtended(unsigned char scan) {
   }
 }
 
+// Bytes the key read takes and throws away (a telnet client's Enter is CR
+// NUL): counted as a waiting key, they made the read that followed block.
+bool Swallowed(int byte) { return byte == 0 || byte == 1 || byte == 14; }
+
+// Whether the caller has sent a key. The byte is taken and held for the
+// next key read, so one that would be swallowed goes now instead.
+bool CallerKeyWaiting() {
+  InputState& input = TheInput();
+  while (!input.HeldRemote && serial::PortByteWaiting()) {
+    unsigned char byte = serial::PortReceive();
+    if (Swallowed(byte)) continue;
+    input.HeldRemote = true;
+    input.HeldByte = byte;
+  }
+  return input.HeldRemote;
+}
+
 bool CountsAsWaiting(int scan) {
   return scan == 46 || scan == 72 || scan == 75 || scan == 77 || scan == 80;
 }
@@ -210,7 +227,11 @@ bool KeyWaiting() {
     if (input.TickerMode == kTickerOther) Ticker();
     input.LastTicker = TimerSeconds();
   }
-  bool waiting = !LocalSession() && (input.HeldRemote || serial::PortByteWaiting());
+  bool waiting = !LocalSession() && CallerKeyWaiting();
+  // A local 0 starts an extended key; only 1 and 14 are swallowed there.
+  while (!waiting && platform::LocalKeyPressed() && platform::LocalPeekKey(0) != 0 &&
+         Swallowed(platform::LocalPeekKey(0)))
+    platform::LocalReadKey();
   if (!waiting && platform::LocalKeyPressed()) {
     int key = platform::LocalPeekKey(0);
     if (key != 0) {
