@@ -43,6 +43,10 @@ class FossilDriver {
   // The descriptor that becomes readable when the caller sends something,
   // -1 when there is none to wait on.
   virtual int InputFd() const = 0;
+  // The next status looks at the line itself, even when a driver that
+  // spaces out its looks has just looked: the door is about to wait, or has
+  // been woken, and input may be there.
+  virtual void LookNow() {}
 };
 
 // A driver on the given descriptors, as the standard one works on 0 and 1.

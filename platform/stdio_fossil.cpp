@@ -182,6 +182,8 @@ class StdioFossil : public FossilDriver {
 
   int InputFd() const override { return hungUp_ ? -1 : in_; }
 
+  void LookNow() override { lastPollUs_ = -kPollIntervalUs; }
+
  private:
   static constexpr size_t kOutputChunk = 8192;
   // The wait loop asks for the status thousands of times a second; the

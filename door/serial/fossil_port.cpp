@@ -70,5 +70,6 @@ void FossilDeinit() {
   if (!NoInit()) Driver().Deinitialise();
 }
 void FossilPush() { Driver().Push(); }
+void FossilLookNow() { Driver().LookNow(); }
 
 }  // namespace serial

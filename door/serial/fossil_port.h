@@ -20,5 +20,6 @@ void FossilPurge();
 void FossilPurgeOutput();
 void FossilDeinit();
 void FossilPush();
+void FossilLookNow();
 
 }  // namespace serial

@@ -71,6 +71,10 @@ void PortPush() {
   if (Fossil()) FossilPush();
 }
 
+void PortLookNow() {
+  if (Fossil()) FossilLookNow();
+}
+
 PortTable PortTableGet() {
   PortTable table;
   table.Address = {0x3F8, 0x2F8, 0x3E8, 0x2E8};

@@ -46,6 +46,9 @@ void PortCloseAll();
 // Hands queued output to the line without waiting for it to be sent; the
 // door calls it before it waits for input.
 void PortPush();
+// The next PortByteWaiting looks at the line itself instead of trusting a
+// look made a moment ago; for the start of a key wait and after a slice.
+void PortLookNow();
 
 // The built-in COM1-COM4 table, and installing a table for the UART driver.
 PortTable PortTableGet();

@@ -109,6 +109,8 @@ unsigned char WaitForByte() {
   input.LoopCount = 0;
   input.FromRemote = false;
   input.FromExtended = false;
+  // A key already there is read in the first pass, not after a slice.
+  serial::PortLookNow();
   unsigned char key = 0;
   while (key == 0) key = WaitPass();
   input.LastActivity = TimerSeconds();
@@ -131,10 +133,16 @@ bool FollowsWithin(int ms) {
 }
 
 unsigned char RemoteEscape() {
+  const std::int64_t escapeAt = platform::CurrentClock().MonotonicMs();
   if (!FollowsWithin(35) && !FollowsWithin(30)) return kKeyEscape;
   unsigned char c = WaitForByte();
   if (c == '[') c = WaitForByte();
-  if (c >= '1' && c <= '9' && KeyWaiting()) c = WaitForByte();
+  // On a byte-paced link the letter after a digit may still be on its way:
+  // it gets what is left of the 35 + 30 ms, not a single look.
+  if (c >= '1' && c <= '9') {
+    std::int64_t left = 65 - (platform::CurrentClock().MonotonicMs() - escapeAt);
+    if (left > 0 ? FollowsWithin(static_cast<int>(left)) : KeyWaiting()) c = WaitForByte();
+  }
   switch (c) {
     case 'A': return kKeyUp;
     case 'B': return kKeyDown;
