@@ -70,5 +70,6 @@ void FossilDeinit() {
   if (!NoInit()) Driver().Deinitialise();
 }
 void FossilPush() { Driver().Push(); }
+platform::ChildLine FossilChildLine() { return Driver().LineForChild(); }
 
 }  // namespace serial

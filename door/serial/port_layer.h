@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/child_process.h"
+
 namespace serial {
 
 enum class Backend { Uart, Fossil };
@@ -46,6 +48,10 @@ void PortCloseAll();
 // Hands queued output to the line without waiting for it to be sent; the
 // door calls it before it waits for input.
 void PortPush();
+
+// The line's descriptors for a child program that takes the line over
+// (none on a back end without them).
+platform::ChildLine PortChildLine();
 
 // The built-in COM1-COM4 table, and installing a table for the UART driver.
 PortTable PortTableGet();
