@@ -249,11 +249,43 @@ int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) {
   return 0;
 }
 
+namespace {
+
+// The file a chain of symbolic links ends at (the path itself when it is
+// no link); a relative link counts from the directory it lies in.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096), '\0');
+    ssize_t got = ::readlink(path.c_str(), link.data(), link.size());
+    if (got <= 0) break;
+    link.resize(static_cast<std::size_t>(got));
+    std::size_t slash = path.find_last_of('/');
+    path = link[0] == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+  }
+  return path;
+}
+
+// The new file takes the old one's mode, and its owner and group as far as
+// this user may give them (a group member can still keep the group).
+void KeepModeAndOwner(int fd, const std::string& old) {
+  struct stat st;
+  if (::stat(old.c_str(), &st) != 0) return;
+  if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+  ::fchmod(fd, st.st_mode & 07777);  // after the owner: a change of owner clears set-id bits
+}
+
+}  // namespace
+
 int ReplaceFile(const std::string& dosName, const std::string& bytes) {
-  std::string target = ResolvePath(dosName);
+  // Through a link, the file it names is replaced in its own directory, so
+  // the link and everyone else who writes through it stay on the one file.
+  std::string target = FollowLinks(ResolvePath(dosName));
   std::string temp = target + ".tmp-" + std::to_string(::getpid());
   DosFile file;
   int rc = FileCreate(file, temp);
+  if (rc == 0) KeepModeAndOwner(file.fd, target);
   if (rc == 0) rc = FileWrite(file, bytes.data(), bytes.size());
   if (rc == 0) rc = FileSync(file);
   if (file.IsOpen()) {

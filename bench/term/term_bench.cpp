@@ -81,7 +81,7 @@ int Idle(int seconds) {
 }
 
 int Screen() {
-  term::ShowHeader();
+  term::ShowHeader(false);
   for (int row = 3; row <= 22; ++row) {
     term::GotoXY(2, row);
     term::SendTinted("Board " + std::to_string(row) + ": The Sysop's Place, 555-0123, 14400 bps, Open 24h!");

@@ -61,28 +61,29 @@ void Finish(std::string& text, const FieldSpec& f) {
 }
 
 // Typing at the last position of a wrapping field: the unfinished word
-// goes back to the caller (in exitKey) to be continued on the next line.
-void WrapWord(std::string& exitKey, std::string& text, unsigned char typed, const FieldSpec& f) {
+// goes back to the caller (as the carry) to be continued on the next line.
+FieldResult WrapWord(std::string& text, unsigned char typed, const FieldSpec& f) {
   std::string line = text + static_cast<char>(typed);
   std::string carry;
   while (!line.empty() && !IsBreak(line.back())) {
     carry.insert(carry.begin(), line.back());
     line.pop_back();
   }
+  FieldResult result;
   if (!line.empty()) {
     text = line.substr(0, static_cast<std::size_t>(f.maxLen));
-    exitKey = carry;
+    result.carry = carry;
   } else {
     // One long word: it stays on this line with the typed character last.
     text = text.substr(0, static_cast<std::size_t>(f.maxLen - 1)) + static_cast<char>(typed);
-    exitKey.clear();
   }
   Finish(text, f);
+  return result;
 }
 
 }  // namespace
 
-void EditField(std::string& exitKey, std::string& text, const FieldSpec& f) {
+FieldResult EditField(std::string& text, const FieldSpec& f) {
   const session::DoorConfig& config = session::TheConfig();
   if (static_cast<int>(text.size()) > f.maxLen) text.resize(static_cast<std::size_t>(f.maxLen));
   term::GotoXY(f.col, f.row);
@@ -93,17 +94,15 @@ void EditField(std::string& exitKey, std::string& text, const FieldSpec& f) {
   term::SetFore(15);
   Editor ed{text, f, std::min(static_cast<int>(text.size()) + 1, f.maxLen)};
   ed.Cursor();
-  exitKey.clear();
 
   for (;;) {
     const int len = static_cast<int>(text.size());
     unsigned char key = term::GetKey();
     if (key == term::kKeyRedraw) {
-      exitKey = "\x03";
       StripTrailing(text);
       FilterText(text);
       term::SetBack(0);
-      return;
+      return {FieldEnd::kRedraw, ""};
     }
     if (key == term::kKeyDelete) {
       if (ed.p <= len) {
@@ -115,8 +114,7 @@ void EditField(std::string& exitKey, std::string& text, const FieldSpec& f) {
     if (Printable(key)) {
       if (f.digits && (key < '0' || key > '9')) continue;
       if (ed.p == f.maxLen && f.wrap) {
-        WrapWord(exitKey, text, key, f);
-        return;
+        return WrapWord(text, key, f);
       }
       if (ed.p == 1 && !Alphanumeric(key) && key != '\\') continue;
       text.insert(text.begin() + (ed.p - 1), static_cast<char>(key));
@@ -157,21 +155,18 @@ void EditField(std::string& exitKey, std::string& text, const FieldSpec& f) {
         ed.Cursor();
         break;
       case term::kKeyEscape:
-        exitKey = "\x1b";
         Finish(text, f);
-        return;
+        return {FieldEnd::kEscape, ""};
       case term::kKeyEnter:
         Finish(text, f);
-        return;
+        return {FieldEnd::kEnter, ""};
       case term::kKeyDown:
-        exitKey = "\x18";
         Finish(text, f);
-        return;
+        return {FieldEnd::kDown, ""};
       case term::kKeyUp:
         if (!f.upEnds) break;
-        exitKey = "\x05";
         Finish(text, f);
-        return;
+        return {FieldEnd::kUp, ""};
       default:
         break;
     }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "door/browser/field_end.h"
+
 namespace browser {
 
 struct FieldSpec {
@@ -18,11 +20,10 @@ struct FieldSpec {
   bool upEnds = false;  // Up ends the field
 };
 
-// Edits text (cut to maxLen first). exitKey tells what ended the field:
-// "" for Enter, "\x18" Down, "\x05" Up, "\x1b" Escape, "\x03" a redraw
-// request (the field is then left as it stands, without its resting
-// look); after a word wrap it holds the unfinished word to continue on the
-// next line (empty when the typed character was itself a break).
-void EditField(std::string& exitKey, std::string& text, const FieldSpec& field);
+// Edits text (cut to maxLen first) and tells what ended the field: Enter,
+// Down, Up (only when upEnds), Escape, or Redraw (the field is then left
+// as it stands, without its resting look). A word wrap ends it as Enter
+// with the unfinished word in carry.
+FieldResult EditField(std::string& text, const FieldSpec& field);
 
 }  // namespace browser

@@ -1,5 +1,7 @@
 #include "door/browser/edit_phone.h"
 
+#include <optional>
+
 #include "door/browser/screen_areas.h"
 #include "door/browser/text_helpers.h"
 #include "door/session/config.h"
@@ -35,7 +37,7 @@ void Resting(std::string& text, const std::string& mask, std::size_t prefix, int
 
 }  // namespace
 
-unsigned char EditPhone(std::string& text, const std::string& mask, int col, int row) {
+FieldEnd EditPhone(std::string& text, const std::string& mask, int col, int row) {
   const std::size_t prefix = PrefixLength(mask);
   if (text.size() > mask.size()) text.resize(mask.size());
   term::GotoXY(col, row);
@@ -48,10 +50,10 @@ unsigned char EditPhone(std::string& text, const std::string& mask, int col, int
   cursorBack();
 
   bool warned = false;
-  unsigned char result = 0;
-  while (result == 0) {
+  std::optional<FieldEnd> result;
+  while (!result) {
     unsigned char key = term::GetKey();
-    if (key == term::kKeyRedraw) return term::kKeyRedraw;
+    if (key == term::kKeyRedraw) return FieldEnd::kRedraw;
     if (Printable(key)) {
       if (text.size() >= mask.size()) continue;
       char m = mask[text.size()];
@@ -82,14 +84,14 @@ unsigned char EditPhone(std::string& text, const std::string& mask, int col, int
         break;
       }
       case term::kKeyEscape:
-        result = term::kKeyEscape;
+        result = FieldEnd::kEscape;
         break;
       case term::kKeyEnter:
       case term::kKeyDown:
         if (key == term::kKeyEnter && text.size() <= prefix) {
-          result = term::kKeyEscape;
+          result = FieldEnd::kEscape;
         } else if (text.size() >= mask.size()) {
-          result = key;
+          result = key == term::kKeyEnter ? FieldEnd::kEnter : FieldEnd::kDown;
         } else if (key == term::kKeyEnter && !warned) {
           warned = true;
           term::GotoXY(21, 21);
@@ -99,7 +101,7 @@ unsigned char EditPhone(std::string& text, const std::string& mask, int col, int
         }
         break;
       case term::kKeyUp:
-        result = term::kKeyUp;
+        result = FieldEnd::kUp;
         break;
       default:
         break;
@@ -108,7 +110,7 @@ unsigned char EditPhone(std::string& text, const std::string& mask, int col, int
   // The warning never outlives the field, however it ends.
   if (warned) ClearRow21();
   Resting(text, mask, prefix, col, row);
-  return result;
+  return *result;
 }
 
 }  // namespace browser

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "door/browser/field_end.h"
+
 namespace browser {
 
-// Edits text against the mask at (col, row). Returns 13 or 24 when a
-// complete number was accepted with Enter or Down, 5 for Up (whatever was
-// typed), 27 when the caller left with Escape or entered nothing (text is
-// then empty), 3 for a redraw request (the field is left as it stands).
-unsigned char EditPhone(std::string& text, const std::string& mask, int col, int row);
+// Edits text against the mask at (col, row). Ends with Enter or Down when
+// a complete number was accepted, Up (whatever was typed), Escape when the
+// caller left with Escape or entered nothing (text is then empty), Redraw
+// for a redraw request (the field is left as it stands).
+FieldEnd EditPhone(std::string& text, const std::string& mask, int col, int row);
 
 }  // namespace browser

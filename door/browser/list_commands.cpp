@@ -42,9 +42,9 @@ void ConfirmExit() {
   StartRow22Prompt();
   for (;;) {
     term::SendTinted("Exit To BBS:  Are You Sure?");
-    int answer = AskYesNo(true, 34, 43, 22);
-    if (answer == kAnswerYes) session::ExitDoor(false);
-    if (answer == kAnswerNo) return;
+    const FieldEnd answer = AskYesNo(true, 34, 43, 22);
+    if (answer == FieldEnd::kYes) session::ExitDoor(false);
+    if (answer == FieldEnd::kNo) return;
     DrawListScreen();
     term::GotoXY(2, 22);
   }
@@ -52,18 +52,19 @@ void ConfirmExit() {
 
 void EnterNumber(char firstDigit) {
   term::TheInput().TickerMode = term::kTickerOther;
-  std::string exitKey, text;
+  std::string text;
+  FieldEnd end;
   for (;;) {
     term::GotoXY(2, 22);
     term::SendTinted("Enter BBS Number To View: ");
     term::ClearEol();
     text = std::string(1, firstDigit);
-    EditField(exitKey, text, FieldSpec{.maxLen = 3, .col = 29, .row = 22, .digits = true});
-    if (exitKey != "\x03") break;
+    end = EditField(text, FieldSpec{.maxLen = 3, .col = 29, .row = 22, .digits = true}).end;
+    if (end != FieldEnd::kRedraw) break;
     DrawListScreen();
   }
   BrowserState& b = TheBrowser();
-  if (exitKey == "\x1b") {
+  if (end == FieldEnd::kEscape) {
     DrawMenuBar();
   } else {
     const int n = NumberTyped(text);
@@ -89,14 +90,15 @@ void SysopDelete() {
   for (;;) {
     StartRow22Prompt();
     term::SendTinted("Delete BBS:  Are You Sure?");
-    int answer = AskYesNo(true, 33, 42, 22);
-    if (answer == kAnswerRedraw) {
+    const FieldEnd answer = AskYesNo(true, 33, 42, 22);
+    if (answer == FieldEnd::kRedraw) {
       DrawListScreen();
       continue;
     }
-    if (answer == kAnswerYes) {
+    if (answer == FieldEnd::kYes) {
       const store::BbsList& list = store::TheList();
-      store::DeleteEntry(list.View[static_cast<std::size_t>(b.CurrentLine)]);
+      if (store::DeleteEntry(list.View[static_cast<std::size_t>(b.CurrentLine)]).SearchViewEmptied)
+        term::ShowTitleLine();
       if (b.CurrentLine > list.VisibleCount) b.CurrentLine = list.VisibleCount;
       if (b.CurrentLine < b.PageTop) b.PageTop -= kPageLines;
       // A shorter list may have taken the highlighted item's page away.
@@ -121,12 +123,12 @@ void ViewLog() {
   term::PausePrompt();
   term::SendText("\x1b[10D");
   term::SendTinted("Would You Like To Delete The Log File?  ");
-  if (AskYesNo(false, 43, 52, platform::ConsoleWhereY()) == kAnswerYes) {
+  if (AskYesNo(false, 43, 52, platform::ConsoleWhereY()) == FieldEnd::kYes) {
     session::DeleteFile(log);
     session::WriteLog(session::TheSession().UserName + " deleted the log file.");
   }
   term::SetBack(0);
-  term::ShowHeader();
+  term::ShowHeader(store::TheList().SearchMode);
   DrawListScreen();
   term::ShowRule();
   DrawMenuBar();

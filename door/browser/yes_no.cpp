@@ -50,7 +50,7 @@ void DrawFrame(int col, int row) {
 
 }  // namespace
 
-int AskYesNo(bool yes, int yesCol, int noCol, int row) {
+FieldEnd AskYesNo(bool yes, int yesCol, int noCol, int row) {
   term::SetColour(session::TheConfig().ColourBracket, 0);
   DrawFrame(yesCol, row);
   DrawFrame(noCol, row);
@@ -59,7 +59,7 @@ int AskYesNo(bool yes, int yesCol, int noCol, int row) {
     unsigned char key = static_cast<unsigned char>(std::toupper(term::GetKey()));
     switch (key) {
       case term::kKeyRedraw:
-        return kAnswerRedraw;
+        return FieldEnd::kRedraw;
       case term::kKeyUp:
       case term::kKeyDown:
       case term::kKeyLeft:
@@ -69,14 +69,14 @@ int AskYesNo(bool yes, int yesCol, int noCol, int row) {
         break;
       case 'Y':
         if (!yes) DrawItems(true, yesCol, noCol, row);
-        return kAnswerYes;
+        return FieldEnd::kYes;
       case 'N':
       case term::kKeyEscape:
         if (yes) DrawItems(false, yesCol, noCol, row);
-        return kAnswerNo;
+        return FieldEnd::kNo;
       case term::kKeyEnter:
       case ' ':
-        return yes ? kAnswerYes : kAnswerNo;
+        return yes ? FieldEnd::kYes : FieldEnd::kNo;
       default:
         break;
     }

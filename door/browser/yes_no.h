@@ -2,15 +2,15 @@
 // the style of every lightbar of the door.
 #pragma once
 
-namespace browser {
+#include "door/browser/field_end.h"
 
-enum YesNoResults { kAnswerYes = 0, kAnswerNo = 1, kAnswerRedraw = 2 };
+namespace browser {
 
 // Draws the two items ("Yes" at yesCol, "No" at noCol, each five columns
 // inside brackets) with Yes or No chosen first, and lets the caller choose
 // with the arrows, "Y", "N", Escape, Enter or space. The question text is
-// the caller's to place. Returns kAnswerRedraw at once when GetKey
-// delivers 3.
-int AskYesNo(bool yes, int yesCol, int noCol, int row);
+// the caller's to place. Ends with Yes or No, or with Redraw at once when
+// GetKey delivers 3.
+FieldEnd AskYesNo(bool yes, int yesCol, int noCol, int row);
 
 }  // namespace browser

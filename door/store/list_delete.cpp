@@ -8,7 +8,6 @@
 #include "door/store/list_files.h"
 #include "door/store/list_store.h"
 #include "door/store/list_view.h"
-#include "door/store/store_screen.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
 
@@ -80,9 +79,11 @@ void CompactIndex(BbsList& list, int i) {
 
 }  // namespace
 
-void DeleteEntry(int i) {
+DeleteOutcome DeleteEntry(int i) {
   BbsList& list = TheList();
-  if (i < 1 || i > list.Count) return;
+  DeleteOutcome outcome;
+  if (i < 1 || i > list.Count) return outcome;
+  outcome.Deleted = true;
   int k = list.Entries[i]->CommentNo;
   session::WriteLog("BBS \"" + list.Entries[i]->Name.str() + "\" deleted.");
   LeaveView(list, i);
@@ -91,9 +92,10 @@ void DeleteEntry(int i) {
   CompactIndex(list, i);
   if (list.SearchMode && list.VisibleCount == 0) {
     ToggleView();
-    StoreTitleLine();
+    outcome.SearchViewEmptied = true;
   }
   if (list.Count == 0) CreateDefaultList();
+  return outcome;
 }
 
 }  // namespace store

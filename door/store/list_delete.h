@@ -4,10 +4,16 @@
 
 namespace store {
 
+struct DeleteOutcome {
+  bool Deleted = false;            // i named an entry
+  bool SearchViewEmptied = false;  // the search view lost its last line: the full list is shown
+};
+
 // Deletes the entry at list position i (1..Count). The last comment block
 // moves into the freed block's place, so block numbers stay 1..n; an empty
 // search view returns to the full list; an empty list gets the default
-// entries.
-void DeleteEntry(int i);
+// entries. The caller draws what the change needs (the title line in place
+// of the search-mode line after an emptied view).
+DeleteOutcome DeleteEntry(int i);
 
 }  // namespace store

@@ -77,7 +77,7 @@ unsigned char WaitPass() {
   CheckLocalEnd();
   if (SecondsSince(input.LastTicker) > 6.0) {
     if (input.TickerMode != kTickerFullScreen && input.TickerMode != kTickerChat) Ticker();
-    input.LastTicker = TickSeconds();
+    input.LastTicker = TimerSeconds();
   }
   unsigned char byte = 0;
   if (!serial::PortCarrier()) CarrierLostExit();
@@ -123,7 +123,7 @@ unsigned char WaitForByte() {
   input.FromExtended = false;
   unsigned char key = 0;
   while (key == 0) key = WaitPass();
-  input.LastActivity = TickSeconds();
+  input.LastActivity = TimerSeconds();
   return key;
 }
 
@@ -194,7 +194,7 @@ void StartInputClock() {
   input.StartHour = now.hour;
   input.StartMinute = now.minute;
   input.StartSecond = now.second;
-  input.LastActivity = input.LastTicker = TickSeconds();
+  input.LastActivity = input.LastTicker = input.StartTimer = TimerSeconds();
   input.TimeAdjust = 0;
 }
 
@@ -220,7 +220,7 @@ bool KeyWaiting() {
   CheckLocalEnd();
   if (SecondsSince(input.LastTicker) > 6.0) {
     if (input.TickerMode == kTickerOther) Ticker();
-    input.LastTicker = TickSeconds();
+    input.LastTicker = TimerSeconds();
   }
   bool waiting = input.HeldRemote || serial::PortByteWaiting();
   if (!waiting && platform::LocalKeyPressed()) {
@@ -245,7 +245,7 @@ bool KeyWaiting() {
     }
   }
   if (input.TickerMode != kTickerOther && SecondsSince(input.LastTicker) > 6.0)
-    input.LastTicker = TickSeconds() - 5.0;
+    input.LastTicker = TimerSeconds() - 5.0;
   return waiting;
 }
 
@@ -262,10 +262,8 @@ Elapsed TimeElapsed(int nh, int nm, int ns, int sh, int sm, int ss) {
 
 std::int16_t TimeRemaining() {
   const InputState& input = TheInput();
-  platform::DateTime now = platform::Now();
-  Elapsed e = TimeElapsed(now.hour, now.minute, now.second, input.StartHour, input.StartMinute,
-                          input.StartSecond);
-  int left = session::TheSession().MinutesLeft - (e.Hours * 60 + e.Minutes) + input.TimeAdjust;
+  int minutesUsed = static_cast<int>(SecondsSince(input.StartTimer) / 60.0);
+  int left = session::TheSession().MinutesLeft - minutesUsed + input.TimeAdjust;
   return static_cast<std::int16_t>(left);
 }
 

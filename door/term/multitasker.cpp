@@ -49,9 +49,8 @@ void GiveTimeSlice(int maxMs) {
 
 double TickSeconds() { return platform::CurrentClock().SecondsSinceMidnight(); }
 
-double SecondsSince(double tick) {
-  double seconds = TickSeconds() - tick;
-  return seconds < -1.0 ? seconds + 86400.0 : seconds;
-}
+double TimerSeconds() { return static_cast<double>(platform::CurrentClock().MonotonicMs()) / 1000.0; }
+
+double SecondsSince(double mark) { return TimerSeconds() - mark; }
 
 }  // namespace term

@@ -3,7 +3,6 @@
 #include "door/serial/port_layer.h"
 #include "door/session/config.h"
 #include "door/session/door_session.h"
-#include "door/store/list_store.h"
 #include "door/term/input.h"
 #include "door/term/local_screen.h"
 #include "door/term/random.h"
@@ -190,8 +189,11 @@ void GotoXY(int x, int y) {
   SendRemote("\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "f");
 }
 
+// ESC[2J alone homes the cursor only on ANSI-BBS terminals (SyncTERM,
+// NetRunner); xterm-class terminals keep it where it was, and the next
+// line would land at the bottom of the cleared screen.
 void ClearScreen() {
-  SendRemote("\x1b[2J");
+  SendRemote("\x1b[2J\x1b[H");
   if (ScreenOff()) {
     platform::ConsoleTextColor(7);
     platform::ConsoleTextBackground(0);
@@ -257,15 +259,20 @@ void SendShimmer(std::string_view s) {
   }
 }
 
-void ShowHeader() {
+void ShowHeader(bool searchMode) {
   ClearScreen();
-  if (store::TheList().SearchMode) {
+  if (searchMode) {
     CursorRight(22);
     SendTinted("SEARCH MODE - Press [ESC] to return.\r\n");
   } else {
     SendTinted(std::string(" ") + kTitleText + "\r\n");
   }
   SendShimmer(kRule);
+}
+
+void ShowTitleLine() {
+  GotoXY(2, 1);
+  SendTinted(kTitleText);
 }
 
 void ShowRule() {

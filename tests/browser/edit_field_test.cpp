@@ -9,6 +9,8 @@
 namespace {
 
 using browser::EditField;
+using browser::FieldEnd;
+using browser::FieldResult;
 using browser::FieldSpec;
 using namespace browsertest;
 
@@ -17,9 +19,12 @@ struct EditCase {
   std::string initial;
   FieldSpec field;
   std::string keys;
-  std::string text;     // after the field ended
-  std::string exitKey;  // what ended it
+  std::string text;  // after the field ended
+  FieldEnd end;      // what ended it
+  std::string carry = "";
 };
+
+constexpr FieldEnd kEnterEnd = FieldEnd::kEnter;
 
 const FieldSpec kPlain{.maxLen = 10, .col = 5, .row = 10};
 const FieldSpec kProper{.maxLen = 25, .col = 5, .row = 10, .proper = true, .dots = true};
@@ -28,44 +33,50 @@ const FieldSpec kDigits{.maxLen = 3, .col = 29, .row = 22, .digits = true};
 const FieldSpec kUpEnds{.maxLen = 10, .col = 5, .row = 10, .upEnds = true};
 
 const EditCase kEditCases[] = {
-    {"ProperCaseOnFinish", "", kProper, "the cat\r", "The Cat", ""},
-    {"LeadingSpaceAndPunctuationIgnored", "", kPlain, " .,abc\r", "abc", ""},
-    {"BackslashAcceptedFirst", "", kPlain, "\\x\r", "\\x", ""},
-    {"InsertsAtTheCursor", "", kPlain, "ac" + kLeft + "b\r", "abc", ""},
-    {"HomeThenTypeInsertsInFront", "bc", kPlain, kHome + "a\r", "abc", ""},
-    {"BackspaceRemovesBeforeTheCursor", "abcd", kPlain, kLeft + kBackspace + "\r", "abd", ""},
-    {"BackspaceAtTheEnd", "abcd", kPlain, kBackspace + kBackspace + "\r", "ab", ""},
-    {"BackspaceInAFullFieldTakesTheLastCharacter", "abcdefghij", kPlain,
-     kBackspace + "\r", "abcdefghi", ""},
-    {"BackspaceAtTheStartDoesNothing", "abc", kPlain, kHome + kBackspace + "\r", "abc", ""},
-    {"DeleteTakesTheCharacterUnderTheCursor", "abcd", kPlain, kHome + kDelete + "\r", "bcd", ""},
-    {"DeleteAfterTheEndDoesNothing", "abcd", kPlain, kDelete + "\r", "abcd", ""},
-    {"EndGoesAfterTheText", "abc", kPlain, kHome + kEnd + "d\r", "abcd", ""},
-    {"RightStopsAfterTheText", "ab", kPlain, kHome + kRight + kRight + kRight + "c\r", "abc", ""},
-    {"TypingInAFullFieldReplacesTheLastCharacter", "abcdefghij", kPlain, "Z\r", "abcdefghiZ", ""},
-    {"InsertingPushesTheTailOut", "abcdefghij", kPlain, kHome + "Z\r", "Zabcdefghi", ""},
-    {"TrailingSpacesStripped", "", kPlain, "ab   \r", "ab", ""},
-    {"DigitsOnly", "", kDigits, "1a2-3\r", "123", ""},
-    {"DownEnds", "", kPlain, "ab" + kDown, "ab", "\x18"},
-    {"UpIsIgnoredUnlessItEnds", "", kPlain, "ab" + kUp + "c\r", "abc", ""},
-    {"UpEnds", "", kUpEnds, "ab" + kUp, "ab", "\x05"},
-    {"EscapeEnds", "", kPlain, "ab" + kEscape, "ab", "\x1b"},
-    {"RedrawRequestEndsAtOnce", "", kProper, "ab " + kRedraw, "ab", "\x03"},
-    {"WrapCarriesTheUnfinishedWord", "", kWrap, "hello worl", "hello", "worl"},
-    {"WrapOnABreakCarriesNothing", "", kWrap, "hello wor ", "hello wor", ""},
-    {"WrapAfterAHyphen", "", kWrap, "well-known", "well-", "known"},
-    {"OneLongWordStays", "", kWrap, "abcdefghij", "abcdefghij", ""},
-    {"TooLongInitialTextIsCut", "abcdefghijkl", kPlain, "\r", "abcdefghij", ""},
+    {"ProperCaseOnFinish", "", kProper, "the cat\r", "The Cat", kEnterEnd},
+    {"LeadingSpaceAndPunctuationIgnored", "", kPlain, " .,abc\r", "abc", kEnterEnd},
+    {"BackslashAcceptedFirst", "", kPlain, "\\x\r", "\\x", kEnterEnd},
+    {"InsertsAtTheCursor", "", kPlain, "ac" + kLeft + "b\r", "abc", kEnterEnd},
+    {"HomeThenTypeInsertsInFront", "bc", kPlain, kHome + "a\r", "abc", kEnterEnd},
+    {"BackspaceRemovesBeforeTheCursor", "abcd", kPlain, kLeft + kBackspace + "\r", "abd",
+     kEnterEnd},
+    {"BackspaceAtTheEnd", "abcd", kPlain, kBackspace + kBackspace + "\r", "ab", kEnterEnd},
+    {"BackspaceInAFullFieldTakesTheLastCharacter", "abcdefghij", kPlain, kBackspace + "\r",
+     "abcdefghi", kEnterEnd},
+    {"BackspaceAtTheStartDoesNothing", "abc", kPlain, kHome + kBackspace + "\r", "abc", kEnterEnd},
+    {"DeleteTakesTheCharacterUnderTheCursor", "abcd", kPlain, kHome + kDelete + "\r", "bcd",
+     kEnterEnd},
+    {"DeleteAfterTheEndDoesNothing", "abcd", kPlain, kDelete + "\r", "abcd", kEnterEnd},
+    {"EndGoesAfterTheText", "abc", kPlain, kHome + kEnd + "d\r", "abcd", kEnterEnd},
+    {"RightStopsAfterTheText", "ab", kPlain, kHome + kRight + kRight + kRight + "c\r", "abc",
+     kEnterEnd},
+    {"TypingInAFullFieldReplacesTheLastCharacter", "abcdefghij", kPlain, "Z\r", "abcdefghiZ",
+     kEnterEnd},
+    {"InsertingPushesTheTailOut", "abcdefghij", kPlain, kHome + "Z\r", "Zabcdefghi", kEnterEnd},
+    {"TrailingSpacesStripped", "", kPlain, "ab   \r", "ab", kEnterEnd},
+    {"DigitsOnly", "", kDigits, "1a2-3\r", "123", kEnterEnd},
+    {"DownEnds", "", kPlain, "ab" + kDown, "ab", FieldEnd::kDown},
+    {"UpIsIgnoredUnlessItEnds", "", kPlain, "ab" + kUp + "c\r", "abc", kEnterEnd},
+    {"UpEnds", "", kUpEnds, "ab" + kUp, "ab", FieldEnd::kUp},
+    {"EscapeEnds", "", kPlain, "ab" + kEscape, "ab", FieldEnd::kEscape},
+    {"RedrawRequestEndsAtOnce", "", kProper, "ab " + kRedraw, "ab", FieldEnd::kRedraw},
+    {"WrapCarriesTheUnfinishedWord", "", kWrap, "hello worl", "hello", kEnterEnd, "worl"},
+    {"WrapOnABreakCarriesNothing", "", kWrap, "hello wor ", "hello wor", kEnterEnd},
+    {"WrapAfterAHyphen", "", kWrap, "well-known", "well-", kEnterEnd, "known"},
+    {"OneLongWordStays", "", kWrap, "abcdefghij", "abcdefghij", kEnterEnd},
+    {"TooLongInitialTextIsCut", "abcdefghijkl", kPlain, "\r", "abcdefghij", kEnterEnd},
 };
 
 class EditFieldTest : public BrowserTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(EditFieldTest, EditsAndEnds) {
   const EditCase& c = GetParam();
-  std::string text = c.initial, exitKey = "unset";
-  EXPECT_EQ(Run(c.keys, [&] { EditField(exitKey, text, c.field); }), -1);
+  std::string text = c.initial;
+  FieldResult result{FieldEnd::kNo, "unset"};
+  EXPECT_EQ(Run(c.keys, [&] { result = EditField(text, c.field); }), -1);
   EXPECT_EQ(text, c.text);
-  EXPECT_EQ(exitKey, c.exitKey);
+  EXPECT_EQ(result.end, c.end);
+  EXPECT_EQ(result.carry, c.carry);
   EXPECT_FALSE(line.InputPending()) << "keys left over";
 }
 
@@ -75,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Sequences, EditFieldTest, ::testing::ValuesIn(kEditCase
 class FieldLookTest : public BrowserTest {};
 
 TEST_F(FieldLookTest, AnEmptyFieldIsShadedOnTheFieldColour) {
-  std::string text, exitKey;
-  Run(kRedraw, [&] { EditField(exitKey, text, kProper); });
+  std::string text;
+  Run(kRedraw, [&] { EditField(text, kProper); });
   EXPECT_EQ(RowText(10), "    " + std::string(25, '\xB0'));
   EXPECT_EQ(Cell(5, 10).back, kFieldBack);
   EXPECT_EQ(Cell(5, 10).fore, kFieldBack + 8);
@@ -85,8 +96,8 @@ TEST_F(FieldLookTest, AnEmptyFieldIsShadedOnTheFieldColour) {
 }
 
 TEST_F(FieldLookTest, AFinishedFieldRestsTintedWithDots) {
-  std::string text, exitKey;
-  Run("the cat\r", [&] { EditField(exitKey, text, kProper); });
+  std::string text;
+  Run("the cat\r", [&] { EditField(text, kProper); });
   EXPECT_EQ(RowText(10), "    The Cat" + std::string(18, '\xFA'));
   EXPECT_EQ(Cell(5, 10).fore, kUpper);
   EXPECT_EQ(Cell(6, 10).fore, kLower);
@@ -96,22 +107,22 @@ TEST_F(FieldLookTest, AFinishedFieldRestsTintedWithDots) {
 }
 
 TEST_F(FieldLookTest, WithoutDotsTheRestIsBlank) {
-  std::string text = "abc", exitKey;
-  Run("\r", [&] { EditField(exitKey, text, kPlain); });
+  std::string text = "abc";
+  Run("\r", [&] { EditField(text, kPlain); });
   EXPECT_EQ(Screen().Row(10).substr(4, 10), "abc       ");
 }
 
 TEST_F(FieldLookTest, EditingShowsTheTextAsItChanges) {
-  std::string text = "abcd", exitKey;
-  Run(kLeft + kLeft + kBackspace + "X" + kRedraw, [&] { EditField(exitKey, text, kPlain); });
+  std::string text = "abcd";
+  Run(kLeft + kLeft + kBackspace + "X" + kRedraw, [&] { EditField(text, kPlain); });
   EXPECT_EQ(text, "aXcd");
   EXPECT_EQ(Screen().Row(10).substr(4, 10), "aXcd" + std::string(6, '\xB0'));
   EXPECT_EQ(Screen().CursorX(), 7);  // on the "c"
 }
 
 TEST_F(FieldLookTest, BackspaceInsideTheTextSendsABackspace) {
-  std::string text = "abcd", exitKey;
-  Run(kLeft + kLeft + kBackspace + kRedraw, [&] { EditField(exitKey, text, kPlain); });
+  std::string text = "abcd";
+  Run(kLeft + kLeft + kBackspace + kRedraw, [&] { EditField(text, kPlain); });
   EXPECT_EQ(text, "acd");
   // The cursor steps back with the backspace byte, then the tail is
   // reprinted from there.
@@ -121,8 +132,8 @@ TEST_F(FieldLookTest, BackspaceInsideTheTextSendsABackspace) {
 }
 
 TEST_F(FieldLookTest, BackspaceInAFullFieldKeepsTheCursorOnTheLastColumn) {
-  std::string text = "abcdefghij", exitKey;
-  Run(kBackspace + kRedraw, [&] { EditField(exitKey, text, kPlain); });
+  std::string text = "abcdefghij";
+  Run(kBackspace + kRedraw, [&] { EditField(text, kPlain); });
   EXPECT_EQ(Screen().Row(10).substr(4, 10), "abcdefghi\xB0");
   EXPECT_EQ(Screen().CursorX(), 14);
 }
@@ -132,8 +143,8 @@ TEST_F(FieldLookTest, TheFilterMasksTheFinishedText) {
   session::TheConfig().FilterChar = '*';
   store::TheStore().FilterList[0] = "DARN";
   store::TheStore().FilterListCount = 1;
-  std::string text, exitKey;
-  Run("oh darn\r", [&] { EditField(exitKey, text, kPlain); });
+  std::string text;
+  Run("oh darn\r", [&] { EditField(text, kPlain); });
   EXPECT_EQ(text, "oh ****");
   EXPECT_EQ(Screen().Row(10).substr(4, 7), "oh ****");
 }

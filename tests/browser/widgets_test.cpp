@@ -26,26 +26,32 @@ struct PhoneCase {
   const char* name;
   std::string mask, initial, keys;
   std::string text;
-  int result;
+  FieldEnd result;
   bool warned;
 };
 
+constexpr FieldEnd kEnterEnd = FieldEnd::kEnter, kDownEnd = FieldEnd::kDown, kUpEnd = FieldEnd::kUp,
+                   kEscapeEnd = FieldEnd::kEscape;
+
 const PhoneCase kPhoneCases[] = {
-    {"LiteralInsertedAfterTheThirdDigit", "###-####", "", "5551234\r", "555-1234", 13, false},
-    {"BackspaceTakesTheLiteralAndTheDigit", "###-####", "", "555\b12345\r", "551-2345", 13, false},
-    {"NonDigitsRefused", "###-####", "", "5a5b5-1234\r", "555-1234", 13, false},
-    {"PrefixLiteralsStandFromTheStart", "(###) ###-####", "", "6135551234\r", "(613) 555-1234",
-     13, false},
-    {"AnyCharacterWhereTheMaskSaysX", "xx-##", "", "AB12\r", "AB-12", 13, false},
-    {"DownAcceptsACompleteNumber", "###-####", "", "5551234" + kDown, "555-1234", 24, false},
-    {"DownIgnoredOnAnIncompleteNumber", "###-####", "", "55512" + kDown + "34\r", "555-1234", 13,
+    {"LiteralInsertedAfterTheThirdDigit", "###-####", "", "5551234\r", "555-1234", kEnterEnd,
      false},
-    {"IncompleteEnterWarnsAndStays", "###-####", "", "55512\r34\r", "555-1234", 13, true},
-    {"UpEndsWhateverWasTyped", "###-####", "", "55" + kUp, "55", 5, false},
-    {"EnterOnNothingAbandons", "(###) ###-####", "", "\r", "", 27, false},
-    {"EscapeAbandons", "###-####", "", "555" + kEscape, "555-", 27, false},
-    {"TypingStopsAtTheMasksEnd", "##-##", "", "12345\r", "12-34", 13, false},
-    {"AnExistingNumberCanBeCorrected", "###-####", "555-1234", "\b\b99\r", "555-1299", 13, false},
+    {"BackspaceTakesTheLiteralAndTheDigit", "###-####", "", "555\b12345\r", "551-2345", kEnterEnd,
+     false},
+    {"NonDigitsRefused", "###-####", "", "5a5b5-1234\r", "555-1234", kEnterEnd, false},
+    {"PrefixLiteralsStandFromTheStart", "(###) ###-####", "", "6135551234\r", "(613) 555-1234",
+     kEnterEnd, false},
+    {"AnyCharacterWhereTheMaskSaysX", "xx-##", "", "AB12\r", "AB-12", kEnterEnd, false},
+    {"DownAcceptsACompleteNumber", "###-####", "", "5551234" + kDown, "555-1234", kDownEnd, false},
+    {"DownIgnoredOnAnIncompleteNumber", "###-####", "", "55512" + kDown + "34\r", "555-1234",
+     kEnterEnd, false},
+    {"IncompleteEnterWarnsAndStays", "###-####", "", "55512\r34\r", "555-1234", kEnterEnd, true},
+    {"UpEndsWhateverWasTyped", "###-####", "", "55" + kUp, "55", kUpEnd, false},
+    {"EnterOnNothingAbandons", "(###) ###-####", "", "\r", "", kEscapeEnd, false},
+    {"EscapeAbandons", "###-####", "", "555" + kEscape, "555-", kEscapeEnd, false},
+    {"TypingStopsAtTheMasksEnd", "##-##", "", "12345\r", "12-34", kEnterEnd, false},
+    {"AnExistingNumberCanBeCorrected", "###-####", "555-1234", "\b\b99\r", "555-1299", kEnterEnd,
+     false},
 };
 
 class EditPhoneTest : public BrowserTest, public ::testing::WithParamInterface<PhoneCase> {};
@@ -53,7 +59,7 @@ class EditPhoneTest : public BrowserTest, public ::testing::WithParamInterface<P
 TEST_P(EditPhoneTest, FollowsTheMask) {
   const PhoneCase& c = GetParam();
   std::string text = c.initial;
-  int result = 0;
+  FieldEnd result = FieldEnd::kNo;
   Run(c.keys, [&] { result = EditPhone(text, c.mask, 20, 8); });
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(text, c.text);
@@ -98,8 +104,11 @@ struct YesNoCase {
   const char* name;
   bool yes;
   std::string keys;
-  int result;
+  FieldEnd result;
 };
+
+constexpr FieldEnd kAnswerYes = FieldEnd::kYes, kAnswerNo = FieldEnd::kNo,
+                   kAnswerRedraw = FieldEnd::kRedraw;
 
 const YesNoCase kYesNoCases[] = {
     {"EnterTakesTheYesPreset", true, "\r", kAnswerYes},
@@ -118,7 +127,7 @@ class AskYesNoTest : public BrowserTest, public ::testing::WithParamInterface<Ye
 
 TEST_P(AskYesNoTest, Answers) {
   const YesNoCase& c = GetParam();
-  int result = -1;
+  FieldEnd result = FieldEnd::kEnter;
   Run(c.keys, [&] { result = AskYesNo(c.yes, 33, 42, 22); });
   EXPECT_EQ(result, c.result);
   EXPECT_FALSE(line.InputPending());

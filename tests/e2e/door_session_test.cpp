@@ -135,6 +135,30 @@ TEST_F(DoorE2eTest, TheLogoGreetsTheCallerBeforeTheList) {
   EXPECT_EQ(door.Wait(), 0);
 }
 
+// The caller screen keeps the cursor where it was on ESC[2J, as xterm,
+// PuTTY and tmux do: every screen after the first must home it itself.
+TEST_F(DoorE2eTest, EachClearedScreenStartsAtTheTopOfAnXtermClassTerminal) {
+  Config("ShowLogo = true\n");
+  DoorSys("ANN LEE");
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Paused")) << door.VisibleText();
+  testsupport::CallerScreen logo;
+  Screen(door, logo);
+  EXPECT_EQ(logo.RowText(14), std::string(25, ' ') + "An Online BBS Listing Utility.");
+  door.Send("x");
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  testsupport::CallerScreen list;
+  Screen(door, list);
+  EXPECT_EQ(list.RowText(1).substr(0, 21), " ZAV BBS Lister v0.04") << door.Output();
+  EXPECT_EQ(list.Row(2), std::string(80, '\xC4'));
+  EXPECT_NE(list.RowText(22).find("Quit"), std::string::npos) << list.RowText(22);
+  EXPECT_EQ(list.RowText(14).find("An Online BBS"), std::string::npos) << "the logo is gone";
+  door.Send("Q");
+  ASSERT_TRUE(door.WaitFor("Exit To BBS:  Are You Sure?"));
+  door.Send("Y");
+  EXPECT_EQ(door.Wait(), 0);
+}
+
 TEST_F(DoorE2eTest, SysopAndAutoAddAreLogged) {
   DoorSys("SYSOP PERSON", "GR", "255");
   DoorProcess door(home, {"/A"});

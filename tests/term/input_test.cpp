@@ -202,6 +202,39 @@ TEST_F(TermTest, TimeLimitLeavesTheSessionAloneWhileMinutesRemain) {
   EXPECT_EQ(LogText(), "");
 }
 
+// A daylight-saving change or an NTP step moves the time of day an hour
+// while the session goes on: neither timer may count the step.
+TEST_F(TermTest, AWallClockStepCountsNeitherAsInactivityNorAsTimeUsed) {
+  const std::int64_t kHour = 3600 * 1000;
+  for (std::int64_t step : {-kHour, kHour, -30 * kHour / 3600, 23 * kHour}) {
+    SCOPED_TRACE(step);
+    session::TheConfig().InactivityTimeout = 60;
+    session::TheSession().MinutesLeft = 30;
+    StartInputClock();
+    clock.Advance(2000);
+    clock.StepWall(step);
+    line.Type("a", 12 * 1000);
+    EXPECT_EQ(ExitCodeOf([] { EXPECT_EQ(GetKey(), 'a'); }), -1);
+    EXPECT_EQ(TimeRemaining(), 30);
+    clock.StepWall(-step);
+    line.Type("b", 50 * 1000);
+    EXPECT_EQ(ExitCodeOf([] { EXPECT_EQ(GetKey(), 'b'); }), -1);
+    EXPECT_EQ(TimeRemaining(), 29);
+    EXPECT_EQ(LogText(), "");
+  }
+}
+
+TEST(VirtualClockTest, StepsTheWallTimeAloneWhenTold) {
+  platform::VirtualClock clock;
+  clock.Set(1996, 10, 27, 2, 30, 0);
+  clock.StepWall(-3600 * 1000);
+  EXPECT_EQ(clock.Now().hour, 1);
+  EXPECT_EQ(clock.MonotonicMs(), 0);
+  clock.StepWall(2 * 3600 * 1000);
+  EXPECT_EQ(clock.Now().hour, 3);
+  EXPECT_EQ(clock.MonotonicMs(), 0);
+}
+
 TEST(TimeElapsedTest, CountsAcrossMidnight) {
   struct Case {
     int nh, nm, ns, sh, sm, ss;
