@@ -59,7 +59,11 @@ void InitialiseStore() {
   ReadFilterWords();
   LoadVisit();
   store::TheStore().LastVisit = TheVisit().Record.LastVisit;
-  if (store::LoadList()) term::SendTinted("\r\nVeldrix.Idx Not Found.  Creating New Data Files...\r\n");
+  // The notice goes out before the files are made, so a failure to make
+  // them is reported beneath it.
+  if (!platform::FileExists(store::IdxPath()))
+    term::SendTinted("\r\nVeldrix.Idx Not Found.  Creating New Data Files...\r\n");
+  store::LoadList();
   for (const std::string& name : store::PurgeStaleEntries(TheConfig().PurgeDays))
     term::SendTinted("\r\nDeleting BBS \"" + name + "\"...");
   LoadProtocols();
