@@ -10,6 +10,7 @@
 #include "door/store/list_view.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
+#include "platform/termination.h"
 
 namespace store {
 
@@ -48,7 +49,7 @@ void DropAdvertisement(const BbsList& list, int i) {
 void CompactComments(BbsList& list, int i, int k) {
   if (!platform::FileExists(DatPath())) return;
   int n = 0;
-  CheckStore(DatBlockCount(DatPath(), n), "DeleteEntry");
+  platform::CheckIo(DatBlockCount(DatPath(), n), "DeleteEntry");
   if (k == 0 || k > n) return;
   if (k < n) {
     int owner = 0;
@@ -57,12 +58,12 @@ void CompactComments(BbsList& list, int i, int k) {
     // A last block that no entry claims is left alone rather than guessed at.
     if (owner == 0) return;
     CommentBlock moved;
-    CheckStore(ReadDatBlock(DatPath(), n, moved), "DeleteEntry");
-    CheckStore(WriteDatBlock(DatPath(), k, moved), "DeleteEntry");
+    platform::CheckIo(ReadDatBlock(DatPath(), n, moved), "DeleteEntry");
+    platform::CheckIo(WriteDatBlock(DatPath(), k, moved), "DeleteEntry");
     list.Entries[owner]->CommentNo = static_cast<std::uint16_t>(k);
-    CheckStore(WriteIdxRecord(IdxPath(), owner, *list.Entries[owner]), "DeleteEntry");
+    platform::CheckIo(WriteIdxRecord(IdxPath(), owner, *list.Entries[owner]), "DeleteEntry");
   }
-  CheckStore(TruncateDat(DatPath(), n - 1), "DeleteEntry");
+  platform::CheckIo(TruncateDat(DatPath(), n - 1), "DeleteEntry");
 }
 
 void CompactIndex(BbsList& list, int i) {
@@ -72,8 +73,8 @@ void CompactIndex(BbsList& list, int i) {
     moved.push_back(list.Entries[p].get());
   }
   list.Entries[list.Count].reset();
-  CheckStore(WriteIdxRecords(IdxPath(), i, moved), "DeleteEntry");
-  CheckStore(TruncateIdx(IdxPath(), list.Count - 1), "DeleteEntry");
+  platform::CheckIo(WriteIdxRecords(IdxPath(), i, moved), "DeleteEntry");
+  platform::CheckIo(TruncateIdx(IdxPath(), list.Count - 1), "DeleteEntry");
   --list.Count;
 }
 
