@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/console_presenter.h"
 #include "platform/end_signals.h"
+#include "platform/environment.h"
 #include "platform/termination.h"
 
 namespace session {
@@ -62,6 +63,28 @@ void TerminalExit() {
   term::TerminalExitHook();
 }
 
+// A host marks a local session in the drop file (DOOR.SYS COM0:, DORINFO
+// LOCAL or 0 BAUD). With a terminal on standard input and output that is
+// the sysop at the keyboard: the local screen and the end signals start
+// as they do for /L. Without one, the host has still handed the door a
+// line there (a local logon at a host's own console, a test run): it is
+// served as the caller's line, which a hang-up or SIGTERM ends.
+void ChooseDropFileLocal(bool localSwitch) {
+  DoorSession& s = TheSession();
+  if (localSwitch || !s.LocalSession) return;
+  if (!platform::IsTerminal(0) || !platform::IsTerminal(1)) {
+    s.LocalSession = false;
+    s.LocalOnLine = true;
+    SetNoticeToStderr(false);
+    return;
+  }
+  SetNoticeToStderr(true);
+  StartLocalScreen();
+  // Once more after the screen starts: the line's exit hook and the fault
+  // report must run before the screen stops (both run only once).
+  platform::AddExitProc(TerminalExit);
+}
+
 }  // namespace
 
 void DoorInit(const std::vector<std::string>& args) {
@@ -94,7 +117,9 @@ void DoorInit(const std::vector<std::string>& args) {
   term::SetLocalBack(0);
   term::StartInputClock();
 
+  const bool localSwitch = s.LocalSession;
   ReadDropFile();
+  ChooseDropFileLocal(localSwitch);
   if (s.LocalSession && s.UserName.empty()) s.UserName = c.SysopName.str().substr(0, 30);
 
   serial::PortTableSet(table);

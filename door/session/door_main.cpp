@@ -37,7 +37,8 @@ namespace {
 
 void LogEntry() {
   const DoorSession& s = TheSession();
-  std::string suffix = s.LocalSession ? "  [Local]" : "  [" + std::to_string(s.Baud) + " baud]";
+  bool local = s.LocalSession || s.LocalOnLine;
+  std::string suffix = local ? "  [Local]" : "  [" + std::to_string(s.Baud) + " baud]";
   if (TheConfig().AutoAdd) suffix += "  [AutoAdd]";
   WriteLog(s.UserName + " entered Veldrix." + suffix);
   if (s.SecurityLevel >= TheConfig().SysopLevel) WriteLog("User has SysOp access.");
