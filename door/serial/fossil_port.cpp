@@ -71,5 +71,6 @@ void FossilDeinit() {
 }
 void FossilPush() { Driver().Push(); }
 void FossilLookNow() { Driver().LookNow(); }
+platform::ChildLine FossilChildLine() { return Driver().LineForChild(); }
 
 }  // namespace serial

@@ -2,6 +2,7 @@
 
 #include "door/session/activity_log.h"
 #include "door/store/day_number.h"
+#include "door/store/default_list.h"
 #include "door/store/list_delete.h"
 #include "door/store/list_store.h"
 
@@ -12,6 +13,9 @@ std::vector<std::string> PurgeStaleEntries(int purgeDays) {
   if (purgeDays <= 0) return purged;
   BbsList& list = TheList();
   std::int32_t limit = Today() - purgeDays;
+  // The deletes are made in memory one after another and written as one
+  // change, so a long purge rewrites the list files once, not per entry.
+  DeleteRun run = BeginDeletes();
   int p = 1;
   while (p <= list.Count) {
     // A deleted entry's successor moves into its place and is looked at next.
@@ -22,8 +26,10 @@ std::vector<std::string> PurgeStaleEntries(int purgeDays) {
     std::string name = list.Entries[p]->Name.str();
     session::WriteLog("MAINTENANCE: Deleting BBS \"" + name + "\".");
     purged.push_back(name);
-    DeleteEntry(p);
+    DeleteInRun(run, p);
   }
+  FinishDeletes(run);
+  if (list.Count == 0) CreateDefaultList();
   return purged;
 }
 
