@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
   }
   if (argc >= 2 && std::strcmp(argv[1], "idle-local") == 0) {
     session::TheSession().LocalSession = true;
+    serial::UseLocal();
+    term::PortAcquire();
     session::TheConfig().StatusLine = 1;
     session::TheConfig().InactivityTimeout = 0;
     session::TheSession().MinutesLeft = 999;

@@ -52,6 +52,19 @@ void LocalScreenRows1To24() {
   platform::Terminate(1);
 }
 
+// The one place that chooses the caller's line: a local session gets the
+// local line (carrier, every byte taken, no input), a caller the FOSSIL
+// line on standard input and output, which must answer.
+void OpenCallerLine() {
+  if (TheSession().LocalSession) {
+    serial::UseLocal();
+    term::PortAcquire();
+    return;
+  }
+  serial::UseFossil();
+  if (!term::PortAcquire()) LineFailure();
+}
+
 // The terminal's exit hook closes the caller's line; a pending run-time
 // fault is reported first, while the caller can still read it.
 void TerminalExit() {
@@ -123,12 +136,7 @@ void DoorInit(const std::vector<std::string>& args) {
   if (s.LocalSession && s.UserName.empty()) s.UserName = c.SysopName.str().substr(0, 30);
 
   serial::PortTableSet(table);
-  if (!s.LocalSession) {
-    serial::UseFossil();
-    term::PortAcquire();
-    if (serial::ThePortLayer().Selected == serial::Backend::Fossil && !serial::PortReady())
-      LineFailure();
-  }
+  OpenCallerLine();
   if (c.ForceAnsiLocal && s.LocalSession) s.GraphicsLevel = 5;
   term::DesqviewAware();
 

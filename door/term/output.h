@@ -4,8 +4,8 @@
 // colour the caller's terminal is believed to show and turns each change
 // into the shortest SGR sequence from that state.
 //
-// A local session (TheSession().LocalSession) sends nothing to the port and
-// never tests the carrier; the local screen-off mode (the /V switch,
+// A local session's line is the port layer's local one, which takes every
+// byte and never loses carrier; the local screen-off mode (the /V switch,
 // TheConfig().LocalScreenOff) draws nothing locally and only moves the
 // local cursor.
 #pragma once
