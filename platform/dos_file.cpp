@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
@@ -247,15 +248,16 @@ int MakeDir(const std::string& dosName) {
   return ::mkdir(path.c_str(), 0777) != 0 ? Fail(true) : 0;
 }
 
-int ReadWholeFile(const std::string& dosName, std::string& bytes) {
+int ReadWholeFile(const std::string& dosName, std::string& bytes, std::size_t maxBytes) {
   bytes.clear();
   DosFile file;
   int rc = FileOpen(file, dosName, OpenMode::Read);
   if (rc != 0) return rc;
   char buffer[65536];
-  for (;;) {
+  while (bytes.size() < maxBytes) {
     std::size_t got = 0;
-    rc = FileRead(file, buffer, sizeof buffer, got);
+    std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
+    rc = FileRead(file, buffer, want, got);
     if (rc != 0 || got == 0) break;
     bytes.append(buffer, got);
   }
@@ -263,27 +265,43 @@ int ReadWholeFile(const std::string& dosName, std::string& bytes) {
   return rc;
 }
 
-int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) {
+int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines, std::size_t maxLines) {
   lines.clear();
-  std::string bytes;
-  int rc = ReadWholeFile(dosName, bytes);
+  DosFile file;
+  int rc = FileOpen(file, dosName, OpenMode::Read);
   if (rc != 0) return rc;
+  std::size_t budget = maxLines * (kTextLineLength + 2);
   std::string line;
   bool pending = false;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == 26) break;
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      pending = false;
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      continue;
+  bool afterCr = false;  // a LF right after a CR ends no second line
+  bool ended = false;
+  char buffer[65536];
+  while (!ended && budget > 0 && lines.size() < maxLines) {
+    std::size_t got = 0;
+    rc = FileRead(file, buffer, std::min(sizeof buffer, budget), got);
+    if (rc != 0 || got == 0) break;
+    budget -= got;
+    for (std::size_t i = 0; i < got && !ended; ++i) {
+      char c = buffer[i];
+      bool lf = afterCr && c == '\n';
+      afterCr = c == '\r';
+      if (lf) continue;
+      if (c == 26) {
+        ended = true;
+      } else if (c == '\r' || c == '\n') {
+        lines.push_back(line);
+        line.clear();
+        pending = false;
+        ended = lines.size() >= maxLines;
+      } else {
+        if (line.size() < kTextLineLength) line += c;
+        pending = true;
+      }
     }
-    line += c;
-    pending = true;
   }
-  if (pending) lines.push_back(line);
+  FileClose(file);
+  if (rc != 0) return rc;
+  if (pending && lines.size() < maxLines) lines.push_back(line);
   return 0;
 }
 

@@ -153,6 +153,8 @@ TEST(ReadTextLines, AcceptsCrLfLfAndStopsAtCtrlZ) {
       {"one\r\n\r\nthree\n", {"one", "", "three"}},
       {"a\r\nb\x1arest\r\n", {"a", "b"}},
       {"", {}},
+      {"one\rtwo\r\n\nfour", {"one", "two", "", "four"}},
+      {std::string(300, 'x') + "\r\nnext\r\n", {std::string(255, 'x'), "next"}},
   };
   for (const Case& c : cases) {
     dir.Write("T.TXT", c.bytes);
@@ -160,6 +162,25 @@ TEST(ReadTextLines, AcceptsCrLfLfAndStopsAtCtrlZ) {
     ASSERT_EQ(platform::ReadTextLines(dir / "t.txt", lines), 0);
     EXPECT_EQ(lines, c.lines);
   }
+}
+
+// A huge file or a device that never ends is read no further than the
+// lines it is asked for, and no line grows past 255 characters.
+TEST(ReadTextLines, ReadsBoundedLinesOfAnyFile) {
+  ScratchDir dir;
+  std::string many;
+  for (int i = 0; i < 50; ++i) many += "line" + std::to_string(i) + "\r\n";
+  dir.Write("MANY.TXT", many);
+  std::vector<std::string> lines;
+  ASSERT_EQ(platform::ReadTextLines(dir / "MANY.TXT", lines, 3), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"line0", "line1", "line2"}));
+  ASSERT_EQ(::symlink("/dev/zero", (dir / "ZERO.TXT").c_str()), 0);
+  ASSERT_EQ(platform::ReadTextLines(dir / "ZERO.TXT", lines, 200), 0);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], std::string(255, '\0'));
+  std::string bytes;
+  ASSERT_EQ(platform::ReadWholeFile(dir / "ZERO.TXT", bytes, 100000), 0);
+  EXPECT_EQ(bytes.size(), 100000u);
 }
 
 TEST(ReplaceFile, SwapsTheWholeFileAndLeavesNoTemporaryBehind) {
