@@ -64,15 +64,24 @@ int OpenFail(const std::string& path, bool writing) {
 
 }  // namespace
 
+namespace {
+
+// The existing entry of directory `result` named `part`, exactly or else
+// ignoring case; "" when there is none.
+std::string ExistingEntry(const std::string& result, const std::string& part) {
+  if (Exists(result + part)) return part;
+  return FindCaseless(result.empty() ? "." : result, part);
+}
+
+}  // namespace
+
 std::string ResolvePath(const std::string& dosName) {
-  std::string name = dosName;
-  for (char& c : name)
-    if (c == '\\') c = '/';
+  const std::string& name = dosName;
   if (name.empty()) return name;
 
   std::string result;
   std::size_t pos = 0;
-  if (name[0] == '/') {
+  if (name[0] == '/' || name[0] == '\\') {
     result = "/";
     pos = 1;
   }
@@ -82,18 +91,34 @@ std::string ResolvePath(const std::string& dosName) {
     if (slash == std::string::npos) slash = name.size();
     std::string part = name.substr(pos, slash - pos);
     pos = slash + 1;
-    if (part.empty()) continue;
-    std::string candidate = result + part;
-    if (stillExisting && !Exists(candidate) && part != "." && part != "..") {
-      std::string dir = result.empty() ? "." : result;
-      std::string match = FindCaseless(dir, part);
-      if (!match.empty())
-        candidate = result + match;
-      else
-        stillExisting = false;
+    // A Linux name may hold a backslash (a home directory "ho\me"): such a
+    // name is one component when it exists; otherwise backslashes separate,
+    // as they did under DOS.
+    std::vector<std::string> pieces;
+    bool literal = part.find('\\') == std::string::npos ||
+                   (stillExisting && !ExistingEntry(result, part).empty());
+    std::size_t start = 0;
+    while (!literal && start <= part.size()) {
+      std::size_t cut = part.find('\\', start);
+      if (cut == std::string::npos) cut = part.size();
+      pieces.push_back(part.substr(start, cut - start));
+      start = cut + 1;
     }
-    result = candidate;
-    if (slash < name.size()) result += '/';
+    if (literal) pieces.push_back(part);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const std::string& piece = pieces[i];
+      if (piece.empty()) continue;
+      std::string candidate = result + piece;
+      if (stillExisting && !Exists(candidate) && piece != "." && piece != "..") {
+        std::string match = FindCaseless(result.empty() ? "." : result, piece);
+        if (!match.empty())
+          candidate = result + match;
+        else
+          stillExisting = false;
+      }
+      result = candidate;
+      if (slash < name.size() || i + 1 < pieces.size()) result += '/';
+    }
   }
   return result;
 }

@@ -509,4 +509,22 @@ TEST_F(DoorE2eTest, OversizedFilesAreReadOnlyAsFarAsTheyAreUsed) {
 #endif
 }
 
+// The program in ".../ho\\me/": every file lives there, not in ".../ho/me/".
+TEST_F(DoorE2eTest, AHomeWithABackslashInItsNameKeepsItsFilesThere) {
+  std::string odd = home + "ho\\me/";
+  std::filesystem::create_directories(odd);
+  std::filesystem::create_directories(home + "ho/me");
+  ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build", home + "cfg.txt",
+                                     odd + "VELDRIX.CFG"}),
+            0);
+  DoorSys("ANN LEE");
+  std::filesystem::rename(home + "DOOR.SYS", odd + "DOOR.SYS");
+  DoorProcess door(odd, {});
+  QuitFromList(door);
+  EXPECT_EQ(door.Wait(5000), 0) << door.ErrorText();
+  for (const char* name : {"VELDRIX.CFG", "VELDRIX.IDX", "VELDRIX.DAT", "VELDRIX.LOG", "VELDRIX.USR"})
+    EXPECT_TRUE(std::filesystem::exists(odd + name)) << name;
+  EXPECT_TRUE(std::filesystem::is_empty(home + "ho/me"));
+}
+
 }  // namespace

@@ -35,6 +35,27 @@ TEST(ResolvePath, MatchesEachComponentExactlyThenIgnoringCase) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(platform::ResolvePath(dir.path() + c.typed), dir.path() + c.expected) << c.typed;
+  EXPECT_EQ(platform::ResolvePath("\\NO-SUCH-ROOT-DIR\\X"), "/NO-SUCH-ROOT-DIR/X");
+}
+
+// A Linux name may hold a backslash; where such a name exists it is one
+// component, elsewhere a backslash still separates.
+TEST(ResolvePath, ANameWithABackslashThatExistsIsOneComponent) {
+  ScratchDir dir;
+  dir.MakeDir("ho\\me");
+  dir.MakeDir("ho");
+  dir.MakeDir("ho/me");
+  dir.Write("ho\\me/Veldrix.Idx", "x");
+  struct Case {
+    std::string typed, expected;
+  } cases[] = {
+      {"ho\\me/VELDRIX.IDX", "ho\\me/Veldrix.Idx"},
+      {"HO\\ME/NEW.DAT", "ho\\me/NEW.DAT"},
+      {"ho\\me\\VELDRIX.IDX", "ho/me/VELDRIX.IDX"},  // no name "ho\me\VELDRIX.IDX": all separate
+      {"ho/me\\NEW.DAT", "ho/me/NEW.DAT"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::ResolvePath(dir.path() + c.typed), dir.path() + c.expected) << c.typed;
 }
 
 TEST(ResolvePath, PrefersTheExactNameWhenTwoDifferOnlyInCase) {
