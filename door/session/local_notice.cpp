@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/console_presenter.h"
 #include "platform/cp437.h"
+#include "platform/fossil_driver.h"
 #include "platform/stderr_writer.h"
 
 namespace session {
@@ -19,6 +20,11 @@ void LocalNotice(const std::string& text) {
   platform::PresenterRefresh();
   if (toStderr && !platform::PresenterActive())
     platform::WriteStderr(platform::Cp437ToUtf8(text) + "\n");
+}
+
+void HostNotice(const std::string& text) {
+  if (toStderr || !platform::StderrApartFromLine()) return;
+  platform::WriteStderr("veldrix: " + platform::Cp437ToUtf8(text) + "\n");
 }
 
 }  // namespace session

@@ -61,7 +61,7 @@ int RunProgram(const std::vector<std::string>& argv) {
 }
 
 DoorProcess::DoorProcess(const std::string& home, const std::vector<std::string>& args,
-                         const std::string& workDir) {
+                         const std::string& workDir, int lineFd) {
   std::string program = home + "veldrix";
   std::filesystem::copy_file(ProgramPath("veldrix"), program,
                              std::filesystem::copy_options::overwrite_existing);
@@ -74,13 +74,27 @@ DoorProcess::DoorProcess(const std::string& home, const std::vector<std::string>
   pid_ = ::fork();
   if (pid_ == 0) {
     ::setsid();  // no controlling terminal: the door must not find the test's
-    ::dup2(pair[1], 0);
-    ::dup2(pair[1], 1);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
     int err = ::open(errorPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(err, 2);
-    ::close(pair[0]);
-    ::close(pair[1]);
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    if (lineFd < 0) {
+      ::dup2(pair[1], 0);
+      ::dup2(pair[1], 1);
+      ::close(pair[0]);
+      ::close(pair[1]);
+    } else {
+      // Out of the way first: the pair or the error file may hold lineFd.
+      int line = ::fcntl(pair[1], F_DUPFD, 100);
+      int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::close(pair[0]);
+      ::close(pair[1]);
+      if (err > 2 && err != lineFd) ::close(err);
+      ::dup2(line, lineFd);
+      ::close(line);
+      if (null != lineFd) ::close(null);
+    }
     ::execv(argv[0].c_str(), Argv(argv).data());
     ::_exit(127);
   }

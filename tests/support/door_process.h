@@ -20,9 +20,11 @@ int RunProgram(const std::vector<std::string>& argv);
 class DoorProcess {
  public:
   // Copies veldrix into home and starts it there with the arguments (after
-  // the program name), in `workDir` (the home when empty).
+  // the program name), in `workDir` (the home when empty). With a `lineFd`
+  // the line is that descriptor of the door, as a DOOR32.SYS host leaves
+  // it, and standard input and output are /dev/null.
   DoorProcess(const std::string& home, const std::vector<std::string>& args,
-              const std::string& workDir = "");
+              const std::string& workDir = "", int lineFd = -1);
   ~DoorProcess();  // a door still running is killed
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;
