@@ -2,18 +2,28 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "platform/run_error.h"
 
 namespace platform {
 
 namespace {
+
+long operations = 0;
+long killAt = 0;
+
+void Operation() {
+  ++operations;
+  if (killAt != 0 && operations >= killAt) ::kill(::getpid(), SIGKILL);
+}
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -100,7 +110,24 @@ bool DirExists(const std::string& dosName) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+DosFile::~DosFile() {
+  if (fd >= 0) ::close(fd);
+}
+
+DosFile::DosFile(DosFile&& other) noexcept : fd(other.fd), path(std::move(other.path)) { other.fd = -1; }
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    if (fd >= 0) ::close(fd);
+    fd = other.fd;
+    path = std::move(other.path);
+    other.fd = -1;
+  }
+  return *this;
+}
+
 int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode) {
+  Operation();
   if (file.IsOpen()) FileClose(file);
   file.path = ResolvePath(dosName);
   int flags = mode == OpenMode::Read        ? O_RDONLY
@@ -114,6 +141,7 @@ int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode) {
 }
 
 int FileCreate(DosFile& file, const std::string& dosName) {
+  Operation();
   if (file.IsOpen()) FileClose(file);
   file.path = ResolvePath(dosName);
   file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -121,6 +149,7 @@ int FileCreate(DosFile& file, const std::string& dosName) {
 }
 
 int FileOpenOrCreate(DosFile& file, const std::string& dosName) {
+  Operation();
   if (file.IsOpen()) FileClose(file);
   file.path = ResolvePath(dosName);
   file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -128,6 +157,7 @@ int FileOpenOrCreate(DosFile& file, const std::string& dosName) {
 }
 
 int FileRead(DosFile& file, void* buffer, std::size_t count, std::size_t& got) {
+  Operation();
   got = 0;
   if (!file.IsOpen()) return kFileNotOpen;
   char* out = static_cast<char*>(buffer);
@@ -144,6 +174,7 @@ int FileRead(DosFile& file, void* buffer, std::size_t count, std::size_t& got) {
 }
 
 int FileWrite(DosFile& file, const void* buffer, std::size_t count) {
+  Operation();
   if (!file.IsOpen()) return kFileNotOpen;
   const char* in = static_cast<const char*>(buffer);
   std::size_t done = 0;
@@ -159,11 +190,13 @@ int FileWrite(DosFile& file, const void* buffer, std::size_t count) {
 }
 
 int FileSeek(DosFile& file, std::int64_t position) {
+  Operation();
   if (!file.IsOpen()) return kFileNotOpen;
   return ::lseek(file.fd, position, SEEK_SET) < 0 ? Fail() : 0;
 }
 
 int FileSize(DosFile& file, std::int64_t& size) {
+  Operation();
   size = 0;
   if (!file.IsOpen()) return kFileNotOpen;
   struct stat st;
@@ -173,6 +206,7 @@ int FileSize(DosFile& file, std::int64_t& size) {
 }
 
 int FileTruncate(DosFile& file) {
+  Operation();
   if (!file.IsOpen()) return kFileNotOpen;
   off_t here = ::lseek(file.fd, 0, SEEK_CUR);
   if (here < 0) return Fail();
@@ -180,11 +214,13 @@ int FileTruncate(DosFile& file) {
 }
 
 int FileSync(DosFile& file) {
+  Operation();
   if (!file.IsOpen()) return kFileNotOpen;
   return ::fsync(file.fd) != 0 ? Fail(true) : 0;
 }
 
 int FileClose(DosFile& file) {
+  Operation();
   if (!file.IsOpen()) return kFileNotOpen;
   int rc = ::close(file.fd);
   file.fd = -1;
@@ -192,12 +228,14 @@ int FileClose(DosFile& file) {
 }
 
 int FileRename(const std::string& fromDosName, const std::string& toDosName) {
+  Operation();
   std::string from = ResolvePath(fromDosName);
   std::string to = ResolvePath(toDosName);
   return ::rename(from.c_str(), to.c_str()) != 0 ? Fail(true) : 0;
 }
 
 int FileDelete(const std::string& dosName) {
+  Operation();
   std::string path = ResolvePath(dosName);
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
@@ -292,9 +330,17 @@ int ReplaceFile(const std::string& dosName, const std::string& bytes) {
     int closeRc = FileClose(file);
     if (rc == 0) rc = closeRc;
   }
+  if (rc == 0) Operation();
   if (rc == 0 && ::rename(temp.c_str(), target.c_str()) != 0) rc = Fail(true);
   if (rc != 0) ::unlink(temp.c_str());
   return rc;
 }
+
+void KillAtFileOperation(long n) {
+  operations = 0;
+  killAt = n;
+}
+
+long FileOperationCount() { return operations; }
 
 }  // namespace platform

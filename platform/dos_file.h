@@ -28,9 +28,20 @@ bool DirExists(const std::string& dosName);  // and it can be entered
 // several nodes at once never overwrite each other.
 enum class OpenMode { Read, Write, ReadWrite, Append };
 
+// An open file closes itself when it goes out of scope, also when a
+// run-time fault unwinds past it; FileClose is still called where its
+// result matters (after writing). Move-only: one owner per descriptor.
 struct DosFile {
   int fd = -1;
   std::string path;  // the resolved path
+
+  DosFile() = default;
+  ~DosFile();
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+
   bool IsOpen() const { return fd >= 0; }
 };
 
@@ -65,5 +76,12 @@ int ReadWholeFile(const std::string& dosName, std::string& bytes);
 // Writes a whole file through a temporary file in the same directory and a
 // rename, so a crash leaves either the old or the new file, never half.
 int ReplaceFile(const std::string& dosName, const std::string& bytes);
+
+// Test hook for the kill tests: the process is killed (SIGKILL, as a host
+// or the kernel would) just before the n-th file operation from now: an
+// open, create, read, write, seek, size, truncate, sync, close, rename or
+// delete. 0 switches it off. FileOperationCount counts the operations.
+void KillAtFileOperation(long n);
+long FileOperationCount();
 
 }  // namespace platform

@@ -7,6 +7,7 @@ namespace serial {
 namespace {
 
 bool Fossil() { return ThePortLayer().Selected == Backend::Fossil; }
+bool Local() { return ThePortLayer().Selected == Backend::Local; }
 
 }  // namespace
 
@@ -23,12 +24,15 @@ void ResetPortLayer() {
 
 void UseFossil() { ThePortLayer().Selected = Backend::Fossil; }
 void UseUart() { ThePortLayer().Selected = Backend::Uart; }
+void UseLocal() { ThePortLayer().Selected = Backend::Local; }
 
 bool PortInit(int port) {
   PortLayerState& state = ThePortLayer();
   if (Fossil()) {
     state.ComPort = static_cast<std::uint8_t>(port);
     state.PortReady = FossilInit(port);
+  } else if (Local()) {
+    state.PortReady = true;
   } else {
     state.PortReady = false;
   }
@@ -47,7 +51,7 @@ void PortSend(unsigned char byte) {
 
 unsigned char PortReceive() { return Fossil() ? FossilReceive() : 0; }
 bool PortByteWaiting() { return Fossil() && FossilByteWaiting(); }
-bool PortCarrier() { return Fossil() && FossilCarrier(); }
+bool PortCarrier() { return Local() || (Fossil() && FossilCarrier()); }
 
 void PortDrain() {
   if (Fossil()) FossilDrain();
@@ -72,6 +76,11 @@ void PortCloseAll() {
 void PortPush() {
   if (Fossil()) FossilPush();
 }
+
+void PortLookNow() {
+  if (Fossil()) FossilLookNow();
+}
+platform::ChildLine PortChildLine() { return Fossil() ? FossilChildLine() : platform::ChildLine{}; }
 
 PortTable PortTableGet() {
   PortTable table;

@@ -1,14 +1,16 @@
 // The one facade over the caller's line. Each function asks which back end
-// is selected (FOSSIL or UART) and calls it; the rest of the door uses only
-// these functions.
+// is selected (FOSSIL, UART, or the local line) and calls it; the rest of
+// the door uses only these functions.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "platform/child_process.h"
+
 namespace serial {
 
-enum class Backend { Uart, Fossil };
+enum class Backend { Uart, Fossil, Local };
 
 struct PortTable {
   std::array<std::uint16_t, 4> Address{};
@@ -27,6 +29,10 @@ PortLayerState& ThePortLayer();
 void ResetPortLayer();  // program-start state
 
 void UseFossil();
+// A local session's line: it always has carrier, takes every byte and never
+// has input, so output and input code need not ask whether a caller is
+// on the other end.
+void UseLocal();
 // The UART back end is not available in this build: selecting it leaves a
 // line on which every operation does nothing and reports false or 0.
 void UseUart();
@@ -46,6 +52,13 @@ void PortCloseAll();
 // Hands queued output to the line without waiting for it to be sent; the
 // door calls it before it waits for input.
 void PortPush();
+// The next PortByteWaiting looks at the line itself instead of trusting a
+// look made a moment ago; for the start of a key wait and after a slice.
+void PortLookNow();
+
+// The line's descriptors for a child program that takes the line over
+// (none on a back end without them).
+platform::ChildLine PortChildLine();
 
 // The built-in COM1-COM4 table, and installing a table for the UART driver.
 PortTable PortTableGet();

@@ -19,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/console_presenter.h"
 #include "platform/end_signals.h"
+#include "platform/environment.h"
 #include "platform/fossil_driver.h"
 #include "platform/termination.h"
 
@@ -76,6 +77,23 @@ void AddLineFilters() {
   if (TheConfig().TelnetLine) serial::AddLineFilter(serial::NewTelnetLine());
 }
 
+// The one place that chooses the caller's line: a local session gets the
+// local line (carrier, every byte taken, no input), a caller the FOSSIL
+// line (standard input and output, or the descriptor a DOOR32.SYS host
+// left open, with the telnet and UTF-8 filters asked for), which must
+// answer.
+void OpenCallerLine() {
+  if (TheSession().LocalSession) {
+    serial::UseLocal();
+    term::PortAcquire();
+    return;
+  }
+  TakeHandedLine();
+  AddLineFilters();
+  serial::UseFossil();
+  if (!term::PortAcquire()) LineFailure();
+}
+
 // The terminal's exit hook closes the caller's line; a pending run-time
 // fault is reported first, while the caller can still read it.
 void TerminalExit() {
@@ -85,6 +103,28 @@ void TerminalExit() {
     // the caller hung up during the report; the line is still closed below
   }
   term::TerminalExitHook();
+}
+
+// A host marks a local session in the drop file (DOOR.SYS COM0:, DORINFO
+// LOCAL or 0 BAUD). With a terminal on standard input and output that is
+// the sysop at the keyboard: the local screen and the end signals start
+// as they do for /L. Without one, the host has still handed the door a
+// line there (a local logon at a host's own console, a test run): it is
+// served as the caller's line, which a hang-up or SIGTERM ends.
+void ChooseDropFileLocal(bool localSwitch) {
+  DoorSession& s = TheSession();
+  if (localSwitch || !s.LocalSession) return;
+  if (!platform::IsTerminal(0) || !platform::IsTerminal(1)) {
+    s.LocalSession = false;
+    s.LocalOnLine = true;
+    SetNoticeToStderr(false);
+    return;
+  }
+  SetNoticeToStderr(true);
+  StartLocalScreen();
+  // Once more after the screen starts: the line's exit hook and the fault
+  // report must run before the screen stops (both run only once).
+  platform::AddExitProc(TerminalExit);
 }
 
 }  // namespace
@@ -119,18 +159,13 @@ void DoorInit(const std::vector<std::string>& args) {
   term::SetLocalBack(0);
   term::StartInputClock();
 
+  const bool localSwitch = s.LocalSession;
   ReadDropFile();
+  ChooseDropFileLocal(localSwitch);
   if (s.LocalSession && s.UserName.empty()) s.UserName = c.SysopName.str().substr(0, 30);
 
   serial::PortTableSet(table);
-  if (!s.LocalSession) {
-    TakeHandedLine();
-    AddLineFilters();
-    serial::UseFossil();
-    term::PortAcquire();
-    if (serial::ThePortLayer().Selected == serial::Backend::Fossil && !serial::PortReady())
-      LineFailure();
-  }
+  OpenCallerLine();
   if (c.ForceAnsiLocal && s.LocalSession) s.GraphicsLevel = 5;
   term::DesqviewAware();
 

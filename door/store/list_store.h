@@ -35,15 +35,14 @@ void ResetStore();  // releases every entry and clears the state
 std::string IdxPath();  // HomeDir + "VELDRIX.IDX"
 std::string DatPath();  // HomeDir + "VELDRIX.DAT"
 
-// A non-zero file result ends the door as a run-time fault.
-void CheckStore(int rc, const char* where);
 // Creates (or empties) a file; a failure is a run-time fault.
 void CreateEmptyFile(const std::string& path, const char* where);
 
 // Reads up to 500 records of VELDRIX.IDX into the list (a missing file
 // creates both list files empty; an empty list gets the default entries).
-// The view becomes the whole list; SearchMode is left as it was.
-void LoadList();
+// The view becomes the whole list; SearchMode is left as it was. True when
+// VELDRIX.IDX was missing and the list files were created.
+bool LoadList();
 
 // Reads entry i's comment block into the list's Comment, or clears it (and
 // the entry's CommentNo in memory) when the entry has no block on disk.

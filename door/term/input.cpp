@@ -11,7 +11,7 @@
 #include "door/term/ticker.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/console_presenter.h"
+#include "platform/console_viewer.h"
 #include "platform/end_signals.h"
 #include "platform/local_keyboard.h"
 #include "platform/wait_input.h"
@@ -52,6 +52,24 @@ unsigned char ReadLocalKey() {
   return key;
 }
 
+// The wait loop counts its passes as the DOS door did: a time slice every
+// kPassesPerSlice passes without input, the status line on the first pass
+// and after every kPassesPerRedraw more. An idle pass between two slices
+// would only find nothing again (the line and the keyboard are looked at no
+// more than once a millisecond), so the loop skips them and goes straight to
+// the next slice, which wakes at once when a byte or a key arrives. An idle
+// wait therefore takes a slice every second pass and redraws the status
+// line every ten slices: twice a second.
+constexpr std::uint16_t kPassesPerSlice = 100;
+constexpr std::uint16_t kPassesPerRedraw = 1001;
+
+bool SliceDue(std::uint16_t count) { return count % kPassesPerSlice == kPassesPerSlice - 1; }
+
+// Moves the count to the pass before the next slice's.
+void SkipIdlePasses(InputState& input) {
+  input.LoopCount += (kPassesPerSlice - 2) - input.LoopCount % kPassesPerSlice;
+}
+
 // One pass of the wait loop; returns the byte read, 0 for none.
 unsigned char WaitPass() {
   InputState& input = TheInput();
@@ -62,18 +80,16 @@ unsigned char WaitPass() {
     input.LastTicker = TimerSeconds();
   }
   unsigned char byte = 0;
+  if (!serial::PortCarrier()) CarrierLostExit();
   bool fromPort = false;
-  if (!LocalSession()) {
-    if (!serial::PortCarrier()) CarrierLostExit();
-    if (input.HeldRemote) {
-      byte = input.HeldByte;
-      input.HeldRemote = false;
-      fromPort = true;
-    } else {
-      fromPort = ReadRemoteKey(byte);
-    }
-    input.FromRemote = fromPort;
+  if (input.HeldRemote) {
+    byte = input.HeldByte;
+    input.HeldRemote = false;
+    fromPort = true;
+  } else {
+    fromPort = ReadRemoteKey(byte);
   }
+  input.FromRemote = fromPort;
   if (platform::LocalKeyPressed()) {
     if (fromPort) {
       input.HeldRemote = true;
@@ -85,21 +101,17 @@ unsigned char WaitPass() {
   if (byte == 0 && input.LoopCount == 0) {
     // The door is about to wait: what it wrote goes out now, in one piece.
     serial::PortPush();
-    platform::PresenterRefresh();
+    platform::RefreshViewers();
   }
-  if (byte == 0 && input.LoopCount % 100 == 99) {
+  if (byte == 0 && SliceDue(input.LoopCount)) {
     GiveTimeSlice(kIdleSliceMs);
   } else if (byte == 0 && input.LoopCount > 1 && !input.HeldRemote) {
-    // The line and the keyboard are looked at no more than once a
-    // millisecond, so the idle passes up to the next time slice would only
-    // find nothing again: the loop goes straight to the slice, which wakes
-    // at once when a byte or a key arrives.
-    input.LoopCount += 98 - input.LoopCount % 100;
+    SkipIdlePasses(input);
   }
   ++input.LoopCount;
   if (session::TheConfig().StatusLine != 0) {
     if (input.LoopCount == 1) RedrawStatusLine();
-    if (input.LoopCount > 1000) input.LoopCount = 0;
+    if (input.LoopCount >= kPassesPerRedraw) input.LoopCount = 0;
   }
   return byte;
 }
@@ -109,6 +121,8 @@ unsigned char WaitForByte() {
   input.LoopCount = 0;
   input.FromRemote = false;
   input.FromExtended = false;
+  // A key already there is read in the first pass, not after a slice.
+  serial::PortLookNow();
   unsigned char key = 0;
   while (key == 0) key = WaitPass();
   input.LastActivity = TimerSeconds();
@@ -131,10 +145,16 @@ bool FollowsWithin(int ms) {
 }
 
 unsigned char RemoteEscape() {
+  const std::int64_t escapeAt = platform::CurrentClock().MonotonicMs();
   if (!FollowsWithin(35) && !FollowsWithin(30)) return kKeyEscape;
   unsigned char c = WaitForByte();
   if (c == '[') c = WaitForByte();
-  if (c >= '1' && c <= '9' && KeyWaiting()) c = WaitForByte();
+  // On a byte-paced link the letter after a digit may still be on its way:
+  // it gets what is left of the 35 + 30 ms, not a single look.
+  if (c >= '1' && c <= '9') {
+    std::int64_t left = 65 - (platform::CurrentClock().MonotonicMs() - escapeAt);
+    if (left > 0 ? FollowsWithin(static_cast<int>(left)) : KeyWaiting()) c = WaitForByte();
+  }
   switch (c) {
     case 'A': return kKeyUp;
     case 'B': return kKeyDown;
@@ -157,6 +177,23 @@ unsigned char LocalExtended(unsigned char scan) {
     case 79: return kKeyEnd;
     default: return 0;
   }
+}
+
+// Bytes the key read takes and throws away (a telnet client's Enter is CR
+// NUL): counted as a waiting key, they made the read that followed block.
+bool Swallowed(int byte) { return byte == 0 || byte == 1 || byte == 14; }
+
+// Whether the caller has sent a key. The byte is taken and held for the
+// next key read, so one that would be swallowed goes now instead.
+bool CallerKeyWaiting() {
+  InputState& input = TheInput();
+  while (!input.HeldRemote && serial::PortByteWaiting()) {
+    unsigned char byte = serial::PortReceive();
+    if (Swallowed(byte)) continue;
+    input.HeldRemote = true;
+    input.HeldByte = byte;
+  }
+  return input.HeldRemote;
 }
 
 bool CountsAsWaiting(int scan) {
@@ -210,7 +247,11 @@ bool KeyWaiting() {
     if (input.TickerMode == kTickerOther) Ticker();
     input.LastTicker = TimerSeconds();
   }
-  bool waiting = !LocalSession() && (input.HeldRemote || serial::PortByteWaiting());
+  bool waiting = CallerKeyWaiting();
+  // A local 0 starts an extended key; only 1 and 14 are swallowed there.
+  while (!waiting && platform::LocalKeyPressed() && platform::LocalPeekKey(0) != 0 &&
+         Swallowed(platform::LocalPeekKey(0)))
+    platform::LocalReadKey();
   if (!waiting && platform::LocalKeyPressed()) {
     int key = platform::LocalPeekKey(0);
     if (key != 0) {

@@ -4,7 +4,7 @@
 #include "door/term/output.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/console_presenter.h"
+#include "platform/console_viewer.h"
 #include "platform/wait_input.h"
 
 namespace term {
@@ -43,8 +43,9 @@ void ShowMultitasker() {
 
 void GiveTimeSlice(int maxMs) {
   serial::PortPush();
-  platform::PresenterRefresh();
+  platform::RefreshViewers();
   platform::WaitForInput(maxMs);
+  serial::PortLookNow();  // the slice may have ended because input came
 }
 
 double TickSeconds() { return platform::CurrentClock().SecondsSinceMidnight(); }

@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/door_process.h"
+#include "tests/support/flag_holder.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_F(DoorE2eTest, SysopAndAutoAddAreLogged) {
 TEST_F(DoorE2eTest, AHeldDoorTurnsTheCallerAwayAndKeepsTheFlag) {
   DoorSys("ANN LEE");
   std::string held = session::EncodeInUseFlag({RealToday() + 1, 0});
-  Write("INUSE.FLG", held);
+  support::FlagHolder otherNode(home + "INUSE.FLG", held);
   DoorProcess door(home, {});
   ASSERT_TRUE(door.WaitFor("Please Try Again Later.")) << door.Output();
   door.Send("x");
@@ -194,7 +195,7 @@ TEST_F(DoorE2eTest, AHeldDoorTurnsTheCallerAwayAndKeepsTheFlag) {
 TEST_F(DoorE2eTest, HangingUpDuringTheInUseNoticeLeavesTheOtherNodesFlag) {
   DoorSys("ANN LEE");
   std::string held = session::EncodeInUseFlag({RealToday() + 1, 0});
-  Write("INUSE.FLG", held);
+  support::FlagHolder otherNode(home + "INUSE.FLG", held);
   DoorProcess door(home, {});
   ASSERT_TRUE(door.WaitFor("Please Try Again Later.")) << door.VisibleText();
   door.HangUp();
@@ -202,6 +203,25 @@ TEST_F(DoorE2eTest, HangingUpDuringTheInUseNoticeLeavesTheOtherNodesFlag) {
   EXPECT_EQ(Read("INUSE.FLG"), held);
   EXPECT_FALSE(Has(Log(), "exited Veldrix.")) << Log();
   EXPECT_FALSE(Exists("VELDRIX.USR"));
+}
+
+// Nothing can catch SIGKILL, so the killed session's flag stays with an
+// expiry ahead; the next node finds no live session holding it.
+TEST_F(DoorE2eTest, TheFlagOfAKilledSessionDoesNotLockTheNextCallerOut) {
+  DoorSys("ANN LEE");
+  {
+    DoorProcess killed(home, {});
+    ASSERT_TRUE(killed.WaitFor("Quit")) << killed.VisibleText();
+    killed.Signal(SIGKILL);
+    killed.Wait(3000);
+  }
+  ASSERT_TRUE(Exists("INUSE.FLG"));
+  DoorProcess next(home, {});
+  ASSERT_TRUE(next.WaitFor("Quit")) << next.VisibleText();
+  EXPECT_TRUE(Has(Log(), "INUSE.FLG was left by a session that has ended; taken over.")) << Log();
+  next.HangUp();
+  EXPECT_EQ(next.Wait(3000), 0);
+  EXPECT_FALSE(Exists("INUSE.FLG"));
 }
 
 TEST_F(DoorE2eTest, HangingUpOnTheListEndsTheSessionForced) {
@@ -246,6 +266,80 @@ TEST_F(DoorE2eTest, ALocalSessionEndedBySignalLeavesThroughTheForcedExit) {
     EXPECT_TRUE(Has(Log(), "Sysop exited Veldrix.")) << Log();
     EXPECT_FALSE(Exists("INUSE.FLG"));
     std::filesystem::remove(home + "VELDRIX.IDX");
+  }
+}
+
+// A host marks a local session in the drop file. Without a terminal on
+// standard input and output the door serves that line as the caller's; on
+// a terminal it is the sysop's local session, with its screen. Either way
+// keys, hang-ups and signals end it through its exit, never by the time
+// limit or a kill that leaves INUSE.FLG behind.
+TEST_F(DoorE2eTest, ASessionTheDropFileMarksLocalIsServedOnStandardInputAndOutput) {
+  const std::string dorinfo = "BOARD\r\nSYSOP\r\nPERSON\r\nCOM0\r\n%s\r\n0\r\nANN\r\nLEE\r\nCITY\r\n1\r\n20\r\n60\r\n";
+  struct Case {
+    const char* name;
+    const char* dorinfoSpeed;  // "" = DOOR.SYS with COM0:
+    bool byKeys;               // else the host's SIGTERM
+  } cases[] = {
+      {"DOOR.SYS COM0:, Quit", "", true},
+      {"DORINFO LOCAL BAUD, SIGTERM", "LOCAL BAUD", false},
+      {"DORINFO 0 BAUD, Quit", "0 BAUD", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(home + "VELDRIX.LOG");
+    std::filesystem::remove(home + "DOOR.SYS");
+    std::filesystem::remove(home + "DORINFO1.DEF");
+    if (*c.dorinfoSpeed) {
+      std::string text = dorinfo;
+      text.replace(text.find("%s"), 2, c.dorinfoSpeed);
+      Write("DORINFO1.DEF", text);
+    } else {
+      DoorSys("ANN LEE");
+      std::string text = Read("DOOR.SYS");
+      Write("DOOR.SYS", "COM0:" + text.substr(text.find("\r\n")));
+    }
+    DoorProcess door(home, {});
+    if (c.byKeys) {
+      QuitFromList(door);
+    } else {
+      ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+      door.Signal(SIGTERM);
+    }
+    EXPECT_EQ(door.Wait(3000), 0) << door.ErrorText();
+    EXPECT_TRUE(Has(Log(), "Ann Lee entered Veldrix.  [Local]")) << Log();
+    EXPECT_TRUE(Has(Log(), "Ann Lee exited Veldrix.")) << Log();
+    EXPECT_FALSE(Exists("INUSE.FLG"));
+  }
+}
+
+TEST_F(DoorE2eTest, ASessionTheDropFileMarksLocalOnATerminalIsTheSysopsLocalSession) {
+  struct Case {
+    const char* name;
+    int signalNumber;  // 0 = Quit by keys
+  } cases[] = {{"Quit", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(home + "VELDRIX.LOG");
+    DoorSys("ANN LEE");
+    std::string text = Read("DOOR.SYS");
+    Write("DOOR.SYS", "COM0:" + text.substr(text.find("\r\n")));
+    DoorProcess door(home, {}, "", testsupport::DoorLine::Terminal);
+    // The sysop's screen draws the list on the terminal, and the sysop's
+    // keys reach the door.
+    ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+    if (c.signalNumber == 0) {
+      door.Send("Q");
+      ASSERT_TRUE(door.WaitFor("Are You Sure?")) << door.VisibleText();
+      door.Send("Y");
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      door.Signal(c.signalNumber);
+    }
+    EXPECT_EQ(door.Wait(3000), 0) << door.ErrorText();
+    EXPECT_TRUE(Has(Log(), "Ann Lee entered Veldrix.  [Local]")) << Log();
+    EXPECT_TRUE(Has(Log(), "Ann Lee exited Veldrix.")) << Log();
+    EXPECT_FALSE(Exists("INUSE.FLG"));
   }
 }
 
@@ -411,7 +505,7 @@ std::string WithoutTelnet(const std::string& bytes, std::string& commands) {
 
 TEST_F(DoorE2eTest, ADoor32SysSessionRunsOnTheDescriptorTheHostLeftOpen) {
   Door32Sys("5");
-  DoorProcess door(home, {}, "", 5);
+  DoorProcess door(home, {}, "", testsupport::DoorLine::Socket, 5);
   ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
   testsupport::CallerScreen list;
   Screen(door, list);

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -61,44 +63,68 @@ int RunProgram(const std::vector<std::string>& argv) {
 }
 
 DoorProcess::DoorProcess(const std::string& home, const std::vector<std::string>& args,
-                         const std::string& workDir, int lineFd) {
+                         const std::string& workDir, DoorLine line, int lineFd) {
   std::string program = home + "veldrix";
-  std::filesystem::copy_file(ProgramPath("veldrix"), program,
+  // Through a new name and a rename: another node may be running the
+  // program file right now, and a running program cannot be written.
+  std::filesystem::copy_file(ProgramPath("veldrix"), program + ".new",
                              std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::rename(program + ".new", program);
   errorPath_ = home + ".stderr";
-  int pair[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) throw std::runtime_error("socketpair");
+  int pair[2] = {-1, -1};
+  std::string terminalName;
+  if (line == DoorLine::Terminal) {
+    pair[0] = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (pair[0] < 0 || ::grantpt(pair[0]) != 0 || ::unlockpt(pair[0]) != 0)
+      throw std::runtime_error("posix_openpt");
+    terminalName = ::ptsname(pair[0]);
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ::ioctl(pair[0], TIOCSWINSZ, &size);
+  } else if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) {
+    throw std::runtime_error("socketpair");
+  }
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), args.begin(), args.end());
   std::string dir = workDir.empty() ? home : workDir;
   pid_ = ::fork();
   if (pid_ == 0) {
-    ::setsid();  // no controlling terminal: the door must not find the test's
+    // A session of its own: no controlling terminal but the pty, if any,
+    // so the door never finds the test's terminal.
+    ::setsid();
+    if (!terminalName.empty()) {
+      ::close(pair[0]);
+      pair[0] = -1;
+      pair[1] = ::open(terminalName.c_str(), O_RDWR);  // becomes the controlling terminal
+      if (pair[1] < 0) ::_exit(125);
+      ::setenv("TERM", "xterm", 1);
+    }
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     int err = ::open(errorPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(err, 2);
     if (lineFd < 0) {
       ::dup2(pair[1], 0);
       ::dup2(pair[1], 1);
-      ::close(pair[0]);
+      if (pair[0] >= 0) ::close(pair[0]);
       ::close(pair[1]);
     } else {
       // Out of the way first: the pair or the error file may hold lineFd.
-      int line = ::fcntl(pair[1], F_DUPFD, 100);
+      int moved = ::fcntl(pair[1], F_DUPFD, 100);
       int null = ::open("/dev/null", O_RDWR);
       ::dup2(null, 0);
       ::dup2(null, 1);
       ::close(pair[0]);
       ::close(pair[1]);
       if (err > 2 && err != lineFd) ::close(err);
-      ::dup2(line, lineFd);
-      ::close(line);
+      ::dup2(moved, lineFd);
+      ::close(moved);
       if (null != lineFd) ::close(null);
     }
     ::execv(argv[0].c_str(), Argv(argv).data());
     ::_exit(127);
   }
-  ::close(pair[1]);
+  if (pair[1] >= 0) ::close(pair[1]);
   fd_ = pair[0];
 }
 
@@ -111,7 +137,8 @@ DoorProcess::~DoorProcess() {
 }
 
 void DoorProcess::Send(const std::string& bytes) {
-  if (fd_ >= 0) ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  if (fd_ >= 0 && ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0 && errno == ENOTSOCK)
+    (void)!::write(fd_, bytes.data(), bytes.size());
 }
 
 void DoorProcess::HangUp() {
@@ -133,7 +160,7 @@ void DoorProcess::ReadSome(int timeoutMs) {
   char buffer[4096];
   ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
-  if (n == 0) {  // the door closed its end
+  if (n == 0 || (n < 0 && errno == EIO)) {  // the door closed its end (a pty reports EIO)
     ::close(fd_);
     fd_ = -1;
   }
@@ -145,6 +172,11 @@ std::string DoorProcess::VisibleText() const {
     if (output_[i] == '\x1b' && i + 1 < output_.size() && output_[i + 1] == '[') {
       i += 2;
       while (i < output_.size() && !(output_[i] >= '@' && output_[i] <= '~')) ++i;
+      continue;
+    }
+    // A character-set choice (ESC ( B), which curses sends on a terminal.
+    if (output_[i] == '\x1b' && i + 2 < output_.size() && (output_[i + 1] == '(' || output_[i + 1] == ')')) {
+      i += 2;
       continue;
     }
     text += output_[i];

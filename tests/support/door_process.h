@@ -17,14 +17,20 @@ std::string ProgramPath(const std::string& program);
 // Runs a program to its end with the given arguments; returns its exit code.
 int RunProgram(const std::vector<std::string>& argv);
 
+// What the door gets as its standard input and output: a socketpair (a
+// host's stdio door), or a pseudo-terminal that is also its controlling
+// terminal (a sysop's terminal, an 80x25 window).
+enum class DoorLine { Socket, Terminal };
+
 class DoorProcess {
  public:
   // Copies veldrix into home and starts it there with the arguments (after
   // the program name), in `workDir` (the home when empty). With a `lineFd`
-  // the line is that descriptor of the door, as a DOOR32.SYS host leaves
+  // the socket is that descriptor of the door, as a DOOR32.SYS host leaves
   // it, and standard input and output are /dev/null.
   DoorProcess(const std::string& home, const std::vector<std::string>& args,
-              const std::string& workDir = "", int lineFd = -1);
+              const std::string& workDir = "", DoorLine line = DoorLine::Socket,
+              int lineFd = -1);
   ~DoorProcess();  // a door still running is killed
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;

@@ -2,13 +2,17 @@
 // wait loop enforces.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "door/session/config.h"
 #include "door/session/door_session.h"
 #include "door/term/input.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/console_viewer.h"
 #include "platform/local_keyboard.h"
 #include "tests/support/door_state.h"
+#include "tests/support/test_viewer.h"
 
 namespace {
 
@@ -41,6 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoteKeyCase{"\x1b", "", 0, kKeyEscape},
                       RemoteKeyCase{"\x1b", "[A", 50, kKeyUp},    // within the two waits
                       RemoteKeyCase{"\x1b", "[A", 80, kKeyEscape},  // too late
+                      // A byte-paced link: the key counts while it completes
+                      // within the 35 + 30 ms of the Escape wait.
+                      RemoteKeyCase{"\x1b[1", "A", 10, kKeyUp},
+                      RemoteKeyCase{"\x1b[2", "B", 60, kKeyDown},
+                      RemoteKeyCase{"\x1b[1", "A", 80, kKeyEscape},
                       RemoteKeyCase{"\x7f", "", 0, kKeyDelete}, RemoteKeyCase{"\x03", "", 0, kKeyRedraw},
                       RemoteKeyCase{"\x01\x0ex", "", 0, 'x'}, RemoteKeyCase{"q", "", 0, 'q'}));
 
@@ -94,6 +103,50 @@ TEST_F(TermTest, LocalSessionNeverTouchesTheLine) {
   EXPECT_EQ(GetKey(), 'l');
   EXPECT_TRUE(line.InputPending());
   EXPECT_EQ(LogText(), "");
+}
+
+// When the status line's redraw hook runs during a key wait: on its first
+// pass and then twice a second of a caller thinking, never with the status
+// line switched off. The status line's clock relies on this.
+std::vector<std::int64_t> gRedrawTimes;
+void RecordRedraw() { gRedrawTimes.push_back(platform::CurrentClock().MonotonicMs()); }
+
+TEST_F(TermTest, TheStatusLineRedrawRunsAtTheStartAndTwiceASecondOfAKeyWait) {
+  struct Case {
+    std::uint8_t statusLine;
+    int keyAfterMs;
+    std::vector<std::int64_t> redrawsAtMs;
+  } cases[] = {
+      {1, 0, {0}},
+      {1, 1730, {0, 500, 1000, 1500}},
+      {1, 4200, {0, 500, 1000, 1500, 2000, 2500, 3000, 3500, 4000}},
+      {0, 1730, {}},
+  };
+  for (const Case& c : cases) {
+    session::TheConfig().StatusLine = c.statusLine;
+    SetStatusLineRedraw(RecordRedraw);
+    gRedrawTimes.clear();
+    std::int64_t start = clock.MonotonicMs();
+    line.Type("k", c.keyAfterMs);
+    EXPECT_EQ(GetKey(), 'k');
+    std::vector<std::int64_t> at;
+    for (std::int64_t t : gRedrawTimes) at.push_back(t - start);
+    EXPECT_EQ(at, c.redrawsAtMs) << "key after " << c.keyAfterMs << " ms";
+  }
+}
+
+// A viewer attached to the console sees the screen as it stands when the
+// door waits, and what the sysop types there arrives as local keys.
+TEST_F(TermTest, AViewerSeesTheWaitingScreenAndItsKeysReachTheDoor) {
+  testsupport::TestViewer viewer;
+  platform::AttachViewer(&viewer);
+  platform::ConsoleGotoXY(1, 3);
+  platform::ConsoleWriteText("Pick a board");
+  viewer.TypeAfterRefresh(std::string("\0P", 2));
+  EXPECT_EQ(GetKey(), kKeyDown);
+  ASSERT_EQ(viewer.rows.size(), 25u);
+  EXPECT_EQ(viewer.rows[2].substr(0, 12), "Pick a board");
+  EXPECT_FALSE(TheInput().FromRemote);
 }
 
 TEST_F(TermTest, LostCarrierWhileWaiting) {
