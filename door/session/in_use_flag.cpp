@@ -53,6 +53,8 @@ void WriteFlag(const InUseExpiry& expiry) {
 
 std::string InUseFlagPath() { return platform::HomeDir() + "INUSE.FLG"; }
 
+void ResetInUse() { inUse = InUseState{}; }
+
 InUseState& TheInUse() { return inUse; }
 
 void ReleaseInUseFlag() {
