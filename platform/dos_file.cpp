@@ -359,10 +359,48 @@ void KeepModeAndOwner(int fd, const std::string& old) {
 
 }  // namespace
 
+namespace {
+
+// "<name>.tmp-<pid>" -> pid, or 0 when `entry` is no temporary file of `name`.
+long TempOwner(const std::string& entry, const std::string& name) {
+  std::string prefix = name + ".tmp-";
+  if (entry.compare(0, prefix.size(), prefix) != 0 || entry.size() == prefix.size()) return 0;
+  long pid = 0;
+  for (std::size_t i = prefix.size(); i < entry.size(); ++i) {
+    if (entry[i] < '0' || entry[i] > '9' || pid > 99999999) return 0;
+    pid = pid * 10 + (entry[i] - '0');
+  }
+  return pid;
+}
+
+void RemoveStaleTempsOf(const std::string& target) {
+  std::size_t slash = target.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(d)) {
+    long pid = TempOwner(e->d_name, name);
+    // A rewrite still running in a live process is left alone.
+    if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      stale.push_back(e->d_name);
+  }
+  ::closedir(d);
+  for (const std::string& entry : stale) ::unlink((slash == std::string::npos ? entry : dir + entry).c_str());
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& dosName) {
+  RemoveStaleTempsOf(FollowLinks(ResolvePath(dosName)));
+}
+
 int ReplaceFile(const std::string& dosName, const std::string& bytes) {
   // Through a link, the file it names is replaced in its own directory, so
   // the link and everyone else who writes through it stay on the one file.
   std::string target = FollowLinks(ResolvePath(dosName));
+  RemoveStaleTempsOf(target);
   std::string temp = target + ".tmp-" + std::to_string(::getpid());
   DosFile file;
   int rc = FileCreate(file, temp);

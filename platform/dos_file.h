@@ -83,7 +83,13 @@ int ReadWholeFile(const std::string& dosName, std::string& bytes,
 
 // Writes a whole file through a temporary file in the same directory and a
 // rename, so a crash leaves either the old or the new file, never half.
+// Temporary files that killed rewrites of this file left behind (their
+// process is gone) are removed first.
 int ReplaceFile(const std::string& dosName, const std::string& bytes);
+
+// Removes the temporary files that killed rewrites of this file left, as
+// ReplaceFile does; for a start-up that may not rewrite it soon.
+void RemoveStaleTemporaries(const std::string& dosName);
 
 // Test hook for the kill tests: the process is killed (SIGKILL, as a host
 // or the kernel would) just before the n-th file operation from now: an

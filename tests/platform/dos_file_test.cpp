@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -220,6 +221,28 @@ TEST(ReplaceFile, SwapsTheWholeFileAndLeavesNoTemporaryBehind) {
 // A list shared between homes is often a link to a file of another user
 // and group: the rewrite replaces the file the link names, in its own
 // directory, and keeps the link, the mode and the owner.
+// A kill during a rewrite leaves "<name>.tmp-<pid>"; the next rewrite of
+// that file removes it, but not a rewrite still running in a live process
+// nor the temporary files of other names.
+TEST(ReplaceFile, RemovesTheTemporaryFilesOfKilledRewrites) {
+  ScratchDir dir;
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  std::string dead = "VELDRIX.IDX.tmp-" + std::to_string(gone);
+  std::string live = "VELDRIX.IDX.tmp-" + std::to_string(::getppid());
+  std::string other = "VELDRIX.USR.tmp-" + std::to_string(gone);
+  for (const std::string& name : {dead, live, other, std::string("VELDRIX.IDX.tmp-x1")}) dir.Write(name, "old");
+  ASSERT_EQ(platform::ReplaceFile(dir / "VELDRIX.IDX", "new"), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / dead));
+  EXPECT_TRUE(std::filesystem::exists(dir / live));
+  EXPECT_TRUE(std::filesystem::exists(dir / other));
+  EXPECT_TRUE(std::filesystem::exists(dir / "VELDRIX.IDX.tmp-x1"));
+  dir.Write(dead, "old");
+  platform::RemoveStaleTemporaries(dir / "veldrix.idx");
+  EXPECT_FALSE(std::filesystem::exists(dir / dead));
+}
+
 TEST(ReplaceFile, KeepsALinkAndTheFilesModeAndOwner) {
   struct Case {
     const char* name;
