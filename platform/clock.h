@@ -41,6 +41,9 @@ class VirtualClock : public Clock {
 
   void Set(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
   void Advance(std::int64_t ms);
+  // Moves the time of day alone, as a daylight-saving change or an NTP
+  // step does; the monotonic clock does not notice.
+  void StepWall(std::int64_t ms) { epochMs_ += ms; }
   std::int64_t SleptMs() const { return sleptTotal_; }
 
  private:

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/console_viewer.h"
 #include "platform/cp437.h"
 #include "platform/local_keyboard.h"
 #include "platform/terminal_restore.h"
@@ -24,6 +25,7 @@ namespace {
 
 struct Presenter {
   SCREEN* screen = nullptr;
+  int keyFd = -1;  // the terminal's input; -1 once it has gone away
   FILE* in = nullptr;
   FILE* out = nullptr;
   bool richColours = false;  // 16 foreground colours available
@@ -102,6 +104,19 @@ void DrawCell(int x, int y, ConsoleCell cell) {
   mvadd_wch(y - 1, x - 1, &cc);
 }
 
+// The sysop's terminal as the console's first viewer.
+class TerminalViewer : public ConsoleViewer {
+ public:
+  void Refresh() override { PresenterRefresh(); }
+  int KeyFd() const override { return presenter.keyFd; }
+  void TakeKeys() override {
+    // The sysop's terminal going away ends the local keys.
+    if (presenter.keyFd >= 0 && !LocalKeyboardReadTerminal(presenter.keyFd)) presenter.keyFd = -1;
+  }
+};
+
+TerminalViewer terminalViewer;
+
 }  // namespace
 
 bool PresenterStart(int inFd, int outFd) {
@@ -127,7 +142,8 @@ bool PresenterStart(int inFd, int outFd) {
   presenter.fullRedraw = true;
   presenter.shownChanges = ~0ull;
   presenter.shownBells = TheConsole().bells;
-  LocalKeyboardAttach(inFd);
+  presenter.keyFd = inFd;
+  AttachViewer(&terminalViewer);
   PresenterRefresh();
   return true;
 }
@@ -169,7 +185,8 @@ void PresenterRefresh() {
 
 void PresenterStop() {
   if (!presenter.screen) return;
-  LocalKeyboardDetach();
+  DetachViewer(&terminalViewer);
+  presenter.keyFd = -1;
   endwin();
   ::sigaction(SIGWINCH, &presenter.previousWinch, nullptr);
   ForgetTerminal();

@@ -8,11 +8,13 @@
 namespace platform {
 
 // Takes over the terminal on inFd/outFd (raw keys, no echo) and attaches it
-// as the local keyboard. False when the descriptors are not a terminal or
+// as a viewer of the console (console_viewer.h) whose keys are the local
+// keyboard's. False when the descriptors are not a terminal or
 // curses cannot start; the console model then runs alone.
 bool PresenterStart(int inFd, int outFd);
 bool PresenterActive();
-// Draws what changed; the door calls this whenever it waits for input.
+// Draws what changed; the door reaches it through RefreshViewers whenever
+// it waits for input.
 void PresenterRefresh();
 // Gives the terminal back and leaves the last screen's text on it, as a DOS
 // program left its screen behind.

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,14 @@
 namespace platform {
 
 namespace {
+
+long operations = 0;
+long killAt = 0;
+
+void Operation() {
+  ++operations;
+  if (killAt != 0 && operations >= killAt) ::kill(::getpid(), SIGKILL);
+}
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -101,6 +110,7 @@ bool DirExists(const std::string& dosName) {
 }
 
 int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode) {
+  Operation();
   if (file.IsOpen()) FileClose(file);
   file.path = ResolvePath(dosName);
   int flags = mode == OpenMode::Read        ? O_RDONLY
@@ -114,6 +124,7 @@ int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode) {
 }
 
 int FileCreate(DosFile& file, const std::string& dosName) {
+  Operation();
   if (file.IsOpen()) FileClose(file);
   file.path = ResolvePath(dosName);
   file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -121,6 +132,7 @@ int FileCreate(DosFile& file, const std::string& dosName) {
 }
 
 int FileOpenOrCreate(DosFile& file, const std::string& dosName) {
+  Operation();
   if (file.IsOpen()) FileClose(file);
   file.path = ResolvePath(dosName);
   file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -128,6 +140,7 @@ int FileOpenOrCreate(DosFile& file, const std::string& dosName) {
 }
 
 int FileRead(DosFile& file, void* buffer, std::size_t count, std::size_t& got) {
+  Operation();
   got = 0;
   if (!file.IsOpen()) return kFileNotOpen;
   char* out = static_cast<char*>(buffer);
@@ -144,6 +157,7 @@ int FileRead(DosFile& file, void* buffer, std::size_t count, std::size_t& got) {
 }
 
 int FileWrite(DosFile& file, const void* buffer, std::size_t count) {
+  Operation();
   if (!file.IsOpen()) return kFileNotOpen;
   const char* in = static_cast<const char*>(buffer);
   std::size_t done = 0;
@@ -159,11 +173,13 @@ int FileWrite(DosFile& file, const void* buffer, std::size_t count) {
 }
 
 int FileSeek(DosFile& file, std::int64_t position) {
+  Operation();
   if (!file.IsOpen()) return kFileNotOpen;
   return ::lseek(file.fd, position, SEEK_SET) < 0 ? Fail() : 0;
 }
 
 int FileSize(DosFile& file, std::int64_t& size) {
+  Operation();
   size = 0;
   if (!file.IsOpen()) return kFileNotOpen;
   struct stat st;
@@ -173,6 +189,7 @@ int FileSize(DosFile& file, std::int64_t& size) {
 }
 
 int FileTruncate(DosFile& file) {
+  Operation();
   if (!file.IsOpen()) return kFileNotOpen;
   off_t here = ::lseek(file.fd, 0, SEEK_CUR);
   if (here < 0) return Fail();
@@ -180,11 +197,13 @@ int FileTruncate(DosFile& file) {
 }
 
 int FileSync(DosFile& file) {
+  Operation();
   if (!file.IsOpen()) return kFileNotOpen;
   return ::fsync(file.fd) != 0 ? Fail(true) : 0;
 }
 
 int FileClose(DosFile& file) {
+  Operation();
   if (!file.IsOpen()) return kFileNotOpen;
   int rc = ::close(file.fd);
   file.fd = -1;
@@ -192,12 +211,14 @@ int FileClose(DosFile& file) {
 }
 
 int FileRename(const std::string& fromDosName, const std::string& toDosName) {
+  Operation();
   std::string from = ResolvePath(fromDosName);
   std::string to = ResolvePath(toDosName);
   return ::rename(from.c_str(), to.c_str()) != 0 ? Fail(true) : 0;
 }
 
 int FileDelete(const std::string& dosName) {
+  Operation();
   std::string path = ResolvePath(dosName);
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
@@ -249,20 +270,60 @@ int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) {
   return 0;
 }
 
+namespace {
+
+// The file a chain of symbolic links ends at (the path itself when it is
+// no link); a relative link counts from the directory it lies in.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096), '\0');
+    ssize_t got = ::readlink(path.c_str(), link.data(), link.size());
+    if (got <= 0) break;
+    link.resize(static_cast<std::size_t>(got));
+    std::size_t slash = path.find_last_of('/');
+    path = link[0] == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+  }
+  return path;
+}
+
+// The new file takes the old one's mode, and its owner and group as far as
+// this user may give them (a group member can still keep the group).
+void KeepModeAndOwner(int fd, const std::string& old) {
+  struct stat st;
+  if (::stat(old.c_str(), &st) != 0) return;
+  if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+  ::fchmod(fd, st.st_mode & 07777);  // after the owner: a change of owner clears set-id bits
+}
+
+}  // namespace
+
 int ReplaceFile(const std::string& dosName, const std::string& bytes) {
-  std::string target = ResolvePath(dosName);
+  // Through a link, the file it names is replaced in its own directory, so
+  // the link and everyone else who writes through it stay on the one file.
+  std::string target = FollowLinks(ResolvePath(dosName));
   std::string temp = target + ".tmp-" + std::to_string(::getpid());
   DosFile file;
   int rc = FileCreate(file, temp);
+  if (rc == 0) KeepModeAndOwner(file.fd, target);
   if (rc == 0) rc = FileWrite(file, bytes.data(), bytes.size());
   if (rc == 0) rc = FileSync(file);
   if (file.IsOpen()) {
     int closeRc = FileClose(file);
     if (rc == 0) rc = closeRc;
   }
+  if (rc == 0) Operation();
   if (rc == 0 && ::rename(temp.c_str(), target.c_str()) != 0) rc = Fail(true);
   if (rc != 0) ::unlink(temp.c_str());
   return rc;
 }
+
+void KillAtFileOperation(long n) {
+  operations = 0;
+  killAt = n;
+}
+
+long FileOperationCount() { return operations; }
 
 }  // namespace platform

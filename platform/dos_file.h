@@ -66,4 +66,11 @@ int ReadWholeFile(const std::string& dosName, std::string& bytes);
 // rename, so a crash leaves either the old or the new file, never half.
 int ReplaceFile(const std::string& dosName, const std::string& bytes);
 
+// Test hook for the kill tests: the process is killed (SIGKILL, as a host
+// or the kernel would) just before the n-th file operation from now: an
+// open, create, read, write, seek, size, truncate, sync, close, rename or
+// delete. 0 switches it off. FileOperationCount counts the operations.
+void KillAtFileOperation(long n);
+long FileOperationCount();
+
 }  // namespace platform

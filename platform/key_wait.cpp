@@ -1,7 +1,7 @@
 #include "platform/key_wait.h"
 
 #include "platform/clock.h"
-#include "platform/console_presenter.h"
+#include "platform/console_viewer.h"
 #include "platform/local_keyboard.h"
 
 namespace platform {
@@ -9,8 +9,8 @@ namespace platform {
 int WaitLocalKey() {
   for (;;) {
     if (LocalKeyPressed()) return LocalReadKey();
-    if (LocalKeyboardFd() < 0) return -1;
-    PresenterRefresh();
+    if (LocalKeyboardFd() < 0 && ViewerKeyFds().empty()) return -1;
+    RefreshViewers();
     SleepMs(10);
   }
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/clock.h"
+#include "platform/console_viewer.h"
 #include "platform/key_decoder.h"
 
 namespace platform {
@@ -39,21 +40,9 @@ bool TimeToLook() {
 }
 
 void Pump() {
-  if (keyboard.fd >= 0 && TimeToLook()) {
-    for (;;) {
-      struct pollfd p = {keyboard.fd, POLLIN, 0};
-      if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
-      unsigned char buffer[256];
-      ssize_t n = ::read(keyboard.fd, buffer, sizeof buffer);
-      if (n <= 0) {
-        if (n < 0 && errno == EINTR) continue;
-        // The sysop's terminal went away: no more local keys.
-        keyboard.fd = -1;
-        break;
-      }
-      for (ssize_t i = 0; i < n; ++i) DecoderFeed(keyboard.decoder, buffer[i]);
-      keyboard.lastByteMs = RealClock().MonotonicMs();
-    }
+  if (TimeToLook()) {
+    if (keyboard.fd >= 0 && !LocalKeyboardReadTerminal(keyboard.fd)) keyboard.fd = -1;
+    TakeViewerKeys();
   }
   if (DecoderHasPending(keyboard.decoder) &&
       RealClock().MonotonicMs() - keyboard.lastByteMs >= kEscapeWaitMs)
@@ -87,6 +76,25 @@ int LocalPeekKey(int index) {
 
 void LocalKeyboardPush(const std::string& dosKeys) {
   for (char c : dosKeys) keyboard.decoder.keys.push_back(static_cast<unsigned char>(c));
+}
+
+bool LocalKeyboardReadTerminal(int fd) {
+  for (;;) {
+    struct pollfd p = {fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) return true;
+    unsigned char buffer[256];
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      return false;
+    }
+    LocalKeyboardFeedTerminal(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+void LocalKeyboardFeedTerminal(const unsigned char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) DecoderFeed(keyboard.decoder, bytes[i]);
+  keyboard.lastByteMs = RealClock().MonotonicMs();
 }
 
 void LocalKeyboardPushTerminal(const std::string& terminalBytes) {

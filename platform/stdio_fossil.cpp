@@ -1,6 +1,7 @@
 // The FOSSIL functions on the door's standard input and output: the line a
-// Linux host hands a native door. A tty is put in raw 8N1 mode and its
-// settings are restored at de-initialisation; a speed is applied only to a
+// Linux host hands a native door. A tty is put in raw 8N1 mode from its
+// first use and its settings are restored at de-initialisation and when
+// the door ends; a speed is applied only to a
 // real serial device, never to a pty. Carrier is lost on SIGHUP, end of
 // input, EIO, POLLHUP/POLLRDHUP, a broken output pipe, or DCD low on a
 // serial device.
@@ -70,20 +71,16 @@ class StdioFossil : public FossilDriver {
   StdioFossil() = default;
   StdioFossil(int in, int out) : in_(in), out_(out) {}
 
+  // The door is done with the line: a tty gets its own settings back, also
+  // when the door never de-initialised it (FossilNoInit).
+  ~StdioFossil() override {
+    if (saved_) tcsetattr(in_, TCSANOW, &savedTermios_);
+  }
+
   std::uint16_t Initialise() override {
     if (fcntl(in_, F_GETFL) < 0 || fcntl(out_, F_GETFL) < 0) return 0;
     Probe();
-    if (isTty_ && !saved_) {
-      if (tcgetattr(in_, &savedTermios_) == 0) saved_ = true;
-      struct termios raw = savedTermios_;
-      cfmakeraw(&raw);
-      raw.c_cflag &= ~(PARENB | CSTOPB | CSIZE);
-      raw.c_cflag |= CS8 | CREAD;
-      if (isSerial_) raw.c_cflag &= ~CLOCAL;  // DCD counts on a modem line
-      raw.c_cc[VMIN] = 1;
-      raw.c_cc[VTIME] = 0;
-      tcsetattr(in_, TCSANOW, &raw);
-    }
+    MakeRaw();
     return kFossilSignature;
   }
 
@@ -191,8 +188,26 @@ class StdioFossil : public FossilDriver {
   // line itself is looked at no more than once a millisecond.
   static constexpr std::int64_t kPollIntervalUs = 1000;
 
+  // A FOSSIL line is a raw 8N1 byte channel whether or not the door
+  // initialises it: a cooked tty would echo the caller's keys and hold
+  // them until Enter.
+  void MakeRaw() {
+    if (!isTty_ || saved_) return;
+    if (tcgetattr(in_, &savedTermios_) != 0) return;
+    saved_ = true;
+    struct termios raw = savedTermios_;
+    cfmakeraw(&raw);
+    raw.c_cflag &= ~(PARENB | CSTOPB | CSIZE);
+    raw.c_cflag |= CS8 | CREAD;
+    if (isSerial_) raw.c_cflag &= ~CLOCAL;  // DCD counts on a modem line
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(in_, TCSANOW, &raw);
+  }
+
   // What kind of line this is, and the signals a hang-up brings, found out
-  // on first use: with FossilNoInit the line is never initialised.
+  // on first use (with FossilNoInit the line is never initialised); a tty
+  // is made raw then.
   void Probe() {
     if (probed_) return;
     probed_ = true;
@@ -210,6 +225,7 @@ class StdioFossil : public FossilDriver {
     // with the other nodes locked out.
     sigaction(SIGTERM, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    MakeRaw();
   }
 
   void Refresh(bool force) {

@@ -2,7 +2,10 @@
 
 #include <poll.h>
 
+#include <vector>
+
 #include "platform/clock.h"
+#include "platform/console_viewer.h"
 #include "platform/fossil_driver.h"
 #include "platform/local_keyboard.h"
 
@@ -14,13 +17,14 @@ void WaitForInput(int maxMs) {
     CurrentClock().SleepMs(maxMs);
     return;
   }
-  struct pollfd fds[2];
-  int count = 0;
+  std::vector<struct pollfd> fds;
   int lineFd = TheFossilDriver().InputFd();
-  if (lineFd >= 0) fds[count++] = {lineFd, POLLIN | POLLRDHUP, 0};
-  int keyFd = LocalKeyboardFd();
-  if (keyFd >= 0 && keyFd != lineFd) fds[count++] = {keyFd, POLLIN, 0};
-  poll(fds, count, maxMs);
+  if (lineFd >= 0) fds.push_back({lineFd, POLLIN | POLLRDHUP, 0});
+  std::vector<int> keyFds = ViewerKeyFds();
+  keyFds.push_back(LocalKeyboardFd());
+  for (int keyFd : keyFds)
+    if (keyFd >= 0 && keyFd != lineFd) fds.push_back({keyFd, POLLIN, 0});
+  poll(fds.data(), fds.size(), maxMs);
 }
 
 }  // namespace platform

@@ -3,9 +3,9 @@
 
 namespace platform {
 
-// Blocks for at most maxMs until the caller's line or the local keyboard
-// has input, returning at once when either does. Under a test clock the
-// wait is a virtual sleep of maxMs.
+// Blocks for at most maxMs until the caller's line, the local keyboard or
+// one of the console's viewers has input, returning at once when any does.
+// Under a test clock the wait is a virtual sleep of maxMs.
 void WaitForInput(int maxMs);
 
 }  // namespace platform

@@ -81,7 +81,7 @@ int Idle(int seconds) {
 }
 
 int Screen() {
-  term::ShowHeader();
+  term::ShowHeader(false);
   for (int row = 3; row <= 22; ++row) {
     term::GotoXY(2, row);
     term::SendTinted("Board " + std::to_string(row) + ": The Sysop's Place, 555-0123, 14400 bps, Open 24h!");
@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
   }
   if (argc >= 2 && std::strcmp(argv[1], "idle-local") == 0) {
     session::TheSession().LocalSession = true;
+    serial::UseLocal();
+    term::PortAcquire();
     session::TheConfig().StatusLine = 1;
     session::TheConfig().InactivityTimeout = 0;
     session::TheSession().MinutesLeft = 999;

@@ -17,7 +17,6 @@
 #include "door/session/exit_door.h"
 #include "door/store/list_store.h"
 #include "door/store/list_view.h"
-#include "door/store/store_screen.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "door/term/prompts.h"
@@ -35,7 +34,7 @@ bool IsSysop() {
 }
 
 void DrawFrame() {
-  term::ShowHeader();
+  term::ShowHeader(store::TheList().SearchMode);
   term::ShowRule();
   TheBrowser().FrameDrawn = true;
 }
@@ -62,7 +61,7 @@ void LeaveSearch() {
   store::ToggleView();
   UnmarkItem();
   b.MenuItem = kItemView;
-  store::StoreTitleLine();
+  term::ShowTitleLine();
   term::ClearEol();  // the search-mode line reaches further than the title
   // The full list may be longer than the search view was: the marker stays
   // on its line, and Next and Prev follow the list now shown.
@@ -198,7 +197,7 @@ void StartListScreen() {
     DrawListScreen();
     DrawMenuBar();
   } else {
-    term::ShowHeader();
+    term::ShowHeader(store::TheList().SearchMode);
     DrawListScreen();
     DrawMenuBar();
     term::ShowRule();

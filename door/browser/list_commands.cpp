@@ -96,7 +96,8 @@ void SysopDelete() {
     }
     if (answer == FieldEnd::kYes) {
       const store::BbsList& list = store::TheList();
-      store::DeleteEntry(list.View[static_cast<std::size_t>(b.CurrentLine)]);
+      if (store::DeleteEntry(list.View[static_cast<std::size_t>(b.CurrentLine)]).SearchViewEmptied)
+        term::ShowTitleLine();
       if (b.CurrentLine > list.VisibleCount) b.CurrentLine = list.VisibleCount;
       if (b.CurrentLine < b.PageTop) b.PageTop -= kPageLines;
       // A shorter list may have taken the highlighted item's page away.
@@ -126,7 +127,7 @@ void ViewLog() {
     session::WriteLog(session::TheSession().UserName + " deleted the log file.");
   }
   term::SetBack(0);
-  term::ShowHeader();
+  term::ShowHeader(store::TheList().SearchMode);
   DrawListScreen();
   term::ShowRule();
   DrawMenuBar();

@@ -129,7 +129,7 @@ void DrawBuiltInLogo() {
 
 void LogoScreen() {
   SendColourReset();
-  term::SendText("\x1b[2J");
+  term::SendText("\x1b[2J\x1b[H");
   const std::string logo = platform::HomeDir() + "LOGO.ANS";
   if (!session::FileExists(logo) || !term::ShowFile(logo, true)) DrawBuiltInLogo();
   term::CursorRight(35);

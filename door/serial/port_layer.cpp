@@ -6,6 +6,7 @@ namespace serial {
 namespace {
 
 bool Fossil() { return ThePortLayer().Selected == Backend::Fossil; }
+bool Local() { return ThePortLayer().Selected == Backend::Local; }
 
 }  // namespace
 
@@ -21,12 +22,15 @@ void ResetPortLayer() {
 
 void UseFossil() { ThePortLayer().Selected = Backend::Fossil; }
 void UseUart() { ThePortLayer().Selected = Backend::Uart; }
+void UseLocal() { ThePortLayer().Selected = Backend::Local; }
 
 bool PortInit(int port) {
   PortLayerState& state = ThePortLayer();
   if (Fossil()) {
     state.ComPort = static_cast<std::uint8_t>(port);
     state.PortReady = FossilInit(port);
+  } else if (Local()) {
+    state.PortReady = true;
   } else {
     state.PortReady = false;
   }
@@ -45,7 +49,7 @@ void PortSend(unsigned char byte) {
 
 unsigned char PortReceive() { return Fossil() ? FossilReceive() : 0; }
 bool PortByteWaiting() { return Fossil() && FossilByteWaiting(); }
-bool PortCarrier() { return Fossil() && FossilCarrier(); }
+bool PortCarrier() { return Local() || (Fossil() && FossilCarrier()); }
 
 void PortDrain() {
   if (Fossil()) FossilDrain();

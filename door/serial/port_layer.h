@@ -1,6 +1,6 @@
 // The one facade over the caller's line. Each function asks which back end
-// is selected (FOSSIL or UART) and calls it; the rest of the door uses only
-// these functions.
+// is selected (FOSSIL, UART, or the local line) and calls it; the rest of
+// the door uses only these functions.
 #pragma once
 
 #include <array>
@@ -8,7 +8,7 @@
 
 namespace serial {
 
-enum class Backend { Uart, Fossil };
+enum class Backend { Uart, Fossil, Local };
 
 struct PortTable {
   std::array<std::uint16_t, 4> Address{};
@@ -27,6 +27,10 @@ PortLayerState& ThePortLayer();
 void ResetPortLayer();  // program-start state
 
 void UseFossil();
+// A local session's line: it always has carrier, takes every byte and never
+// has input, so output and input code need not ask whether a caller is
+// on the other end.
+void UseLocal();
 // The UART back end is not available in this build: selecting it leaves a
 // line on which every operation does nothing and reports false or 0.
 void UseUart();

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/console_presenter.h"
 #include "platform/end_signals.h"
+#include "platform/environment.h"
 #include "platform/termination.h"
 
 namespace session {
@@ -51,6 +52,19 @@ void LocalScreenRows1To24() {
   platform::Terminate(1);
 }
 
+// The one place that chooses the caller's line: a local session gets the
+// local line (carrier, every byte taken, no input), a caller the FOSSIL
+// line on standard input and output, which must answer.
+void OpenCallerLine() {
+  if (TheSession().LocalSession) {
+    serial::UseLocal();
+    term::PortAcquire();
+    return;
+  }
+  serial::UseFossil();
+  if (!term::PortAcquire()) LineFailure();
+}
+
 // The terminal's exit hook closes the caller's line; a pending run-time
 // fault is reported first, while the caller can still read it.
 void TerminalExit() {
@@ -60,6 +74,28 @@ void TerminalExit() {
     // the caller hung up during the report; the line is still closed below
   }
   term::TerminalExitHook();
+}
+
+// A host marks a local session in the drop file (DOOR.SYS COM0:, DORINFO
+// LOCAL or 0 BAUD). With a terminal on standard input and output that is
+// the sysop at the keyboard: the local screen and the end signals start
+// as they do for /L. Without one, the host has still handed the door a
+// line there (a local logon at a host's own console, a test run): it is
+// served as the caller's line, which a hang-up or SIGTERM ends.
+void ChooseDropFileLocal(bool localSwitch) {
+  DoorSession& s = TheSession();
+  if (localSwitch || !s.LocalSession) return;
+  if (!platform::IsTerminal(0) || !platform::IsTerminal(1)) {
+    s.LocalSession = false;
+    s.LocalOnLine = true;
+    SetNoticeToStderr(false);
+    return;
+  }
+  SetNoticeToStderr(true);
+  StartLocalScreen();
+  // Once more after the screen starts: the line's exit hook and the fault
+  // report must run before the screen stops (both run only once).
+  platform::AddExitProc(TerminalExit);
 }
 
 }  // namespace
@@ -94,16 +130,13 @@ void DoorInit(const std::vector<std::string>& args) {
   term::SetLocalBack(0);
   term::StartInputClock();
 
+  const bool localSwitch = s.LocalSession;
   ReadDropFile();
+  ChooseDropFileLocal(localSwitch);
   if (s.LocalSession && s.UserName.empty()) s.UserName = c.SysopName.str().substr(0, 30);
 
   serial::PortTableSet(table);
-  if (!s.LocalSession) {
-    serial::UseFossil();
-    term::PortAcquire();
-    if (serial::ThePortLayer().Selected == serial::Backend::Fossil && !serial::PortReady())
-      LineFailure();
-  }
+  OpenCallerLine();
   if (c.ForceAnsiLocal && s.LocalSession) s.GraphicsLevel = 5;
   term::DesqviewAware();
 

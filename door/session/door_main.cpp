@@ -1,8 +1,10 @@
 #include "door/session/door_main.h"
 
 #include "door/browser/browse_list.h"
+#include "door/browser/export_hooks.h"
 #include "door/browser/list_screen.h"
 #include "door/browser/logo_screen.h"
+#include "door/export/export_state.h"
 #include "door/session/activity_log.h"
 #include "door/session/config.h"
 #include "door/session/door_init.h"
@@ -10,10 +12,10 @@
 #include "door/session/exit_door.h"
 #include "door/session/in_use_flag.h"
 #include "door/session/run_fault.h"
+#include "door/session/store_init.h"
 #include "door/session/visit_file.h"
 #include "door/serial/port_layer.h"
 #include "door/store/list_store.h"
-#include "door/store/store_start.h"
 #include "door/term/input.h"
 #include "door/term/local_screen.h"
 #include "door/term/multitasker.h"
@@ -35,7 +37,8 @@ namespace {
 
 void LogEntry() {
   const DoorSession& s = TheSession();
-  std::string suffix = s.LocalSession ? "  [Local]" : "  [" + std::to_string(s.Baud) + " baud]";
+  bool local = s.LocalSession || s.LocalOnLine;
+  std::string suffix = local ? "  [Local]" : "  [" + std::to_string(s.Baud) + " baud]";
   if (TheConfig().AutoAdd) suffix += "  [AutoAdd]";
   WriteLog(s.UserName + " entered Veldrix." + suffix);
   if (s.SecurityLevel >= TheConfig().SysopLevel) WriteLog("User has SysOp access.");
@@ -95,6 +98,8 @@ void ResetDoorState() {
   term::ResetTicker();
   term::SeedRandom(0);
   browser::ResetBrowser();
+  browser::ResetExportHooks();
+  exporting::ResetExport();
   platform::ConsoleReset();
   platform::LocalKeyboardReset();
   platform::SpeakerReset();
@@ -119,7 +124,7 @@ void DoorMain(const std::vector<std::string>& args) {
   RequireAnsi();
 
   store::TheList().NeedsSort = false;
-  store::InitialiseStore();
+  InitialiseStore();
   term::Randomize();
   const DoorConfig& c = TheConfig();
   if (!c.SkipLogo && !c.AutoAdd) browser::LogoScreen();

@@ -15,6 +15,9 @@ struct DoorSession {
   std::int32_t Baud = 0;           // 0 = local
   std::uint8_t NodeNumber = 1;     // 0 is treated as 1
   bool LocalSession = false;
+  // The drop file marked a local session that is served on standard
+  // input/output as a line, because no terminal is there (it logs as local).
+  bool LocalOnLine = false;
   std::uint8_t GraphicsLevel = 0;  // 3 or more = ANSI
   std::string DropPath;            // with a trailing separator, or empty
 };

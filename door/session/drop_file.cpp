@@ -5,7 +5,7 @@
 #include "door/session/proper_case.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/console_presenter.h"
+#include "platform/console_viewer.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
 #include "platform/speaker.h"
@@ -120,7 +120,7 @@ void BoxRow(int row, int left, int right, unsigned char first, unsigned char fil
   platform::ConsoleWriteText(message);
   platform::ConsoleTextColor(7);
   platform::ConsoleGotoXY(1, 8);
-  platform::PresenterRefresh();
+  platform::RefreshViewers();
   platform::Sound(500);
   platform::SleepMs(120);
   platform::Sound(750);

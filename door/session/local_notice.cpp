@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/console_presenter.h"
+#include "platform/console_viewer.h"
 #include "platform/cp437.h"
 #include "platform/stderr_writer.h"
 
@@ -16,7 +17,7 @@ void SetNoticeToStderr(bool enabled) { toStderr = enabled; }
 void LocalNotice(const std::string& text) {
   platform::ConsoleWriteText(text);
   platform::ConsoleWriteText("\r\n");
-  platform::PresenterRefresh();
+  platform::RefreshViewers();
   if (toStderr && !platform::PresenterActive())
     platform::WriteStderr(platform::Cp437ToUtf8(text) + "\n");
 }

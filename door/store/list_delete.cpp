@@ -1,6 +1,6 @@
 #include "door/store/list_delete.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "door/session/activity_log.h"
 #include "door/store/default_list.h"
@@ -8,7 +8,6 @@
 #include "door/store/list_files.h"
 #include "door/store/list_store.h"
 #include "door/store/list_view.h"
-#include "door/store/store_screen.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
 
@@ -32,24 +31,11 @@ void LeaveView(BbsList& list, int i) {
     if (list.View[k] > i) --list.View[k];
 }
 
-// Two boards with byte-identical advertisements share one file; it goes
-// only with the last entry that names it.
-void DropAdvertisement(const BbsList& list, int i) {
-  std::uint32_t adId = list.Entries[i]->AdId;
-  if (adId == 0) return;
-  for (int p = 1; p <= list.Count; ++p)
-    if (p != i && list.Entries[p]->AdId == adId) return;
-  platform::FileDelete(AdFileName(platform::HomeDir(), adId));
-}
-
 // The deleted entry's block k is refilled with the last block n, whose
-// owner is renumbered. The block is written to its new place and the owner's
-// record updated before the file is cut, so a crash in between leaves every
-// surviving comment readable.
-void CompactComments(BbsList& list, int i, int k) {
-  if (!platform::FileExists(DatPath())) return;
-  int n = 0;
-  CheckStore(DatBlockCount(DatPath(), n), "DeleteEntry");
+// owner is renumbered; the run only notes the move, FinishDeletes makes it.
+void PlanCompaction(DeleteRun& run, BbsList& list, int i) {
+  int k = list.Entries[i]->CommentNo;
+  int n = run.Blocks;
   if (k == 0 || k > n) return;
   if (k < n) {
     int owner = 0;
@@ -57,43 +43,111 @@ void CompactComments(BbsList& list, int i, int k) {
       if (p != i && list.Entries[p]->CommentNo == n) owner = p;
     // A last block that no entry claims is left alone rather than guessed at.
     if (owner == 0) return;
-    CommentBlock moved;
-    CheckStore(ReadDatBlock(DatPath(), n, moved), "DeleteEntry");
-    CheckStore(WriteDatBlock(DatPath(), k, moved), "DeleteEntry");
+    const BbsRecord* moved = list.Entries[owner].get();
+    run.OldNumbers.try_emplace(moved, static_cast<std::uint16_t>(n));
     list.Entries[owner]->CommentNo = static_cast<std::uint16_t>(k);
-    CheckStore(WriteIdxRecord(IdxPath(), owner, *list.Entries[owner]), "DeleteEntry");
+    run.Source[k] = run.Source[n];
   }
-  CheckStore(TruncateDat(DatPath(), n - 1), "DeleteEntry");
+  run.Blocks = n - 1;
 }
 
-void CompactIndex(BbsList& list, int i) {
-  std::vector<const BbsRecord*> moved;
-  for (int p = i; p < list.Count; ++p) {
-    list.Entries[p] = std::move(list.Entries[p + 1]);
-    moved.push_back(list.Entries[p].get());
-  }
+void LeaveIndex(DeleteRun& run, BbsList& list, int i) {
+  run.OldNumbers.erase(list.Entries[i].get());
+  for (int p = i; p < list.Count; ++p) list.Entries[p] = std::move(list.Entries[p + 1]);
   list.Entries[list.Count].reset();
-  CheckStore(WriteIdxRecords(IdxPath(), i, moved), "DeleteEntry");
-  CheckStore(TruncateIdx(IdxPath(), list.Count - 1), "DeleteEntry");
   --list.Count;
+}
+
+// The list as records, each owner the run renumbered still with the number
+// on disk (`renumbered` false) or with its new one.
+std::vector<BbsRecord> IndexRecords(const DeleteRun& run, const BbsList& list, bool renumbered) {
+  std::vector<BbsRecord> records;
+  for (int p = 1; p <= list.Count; ++p) {
+    records.push_back(*list.Entries[p]);
+    auto old = run.OldNumbers.find(list.Entries[p].get());
+    if (!renumbered && old != run.OldNumbers.end()) records.back().CommentNo = old->second;
+  }
+  return records;
+}
+
+void RewriteIndex(const std::vector<BbsRecord>& records) {
+  std::vector<const BbsRecord*> pointers;
+  for (const BbsRecord& r : records) pointers.push_back(&r);
+  CheckStore(WriteIdxFile(IdxPath(), pointers), "DeleteEntry");
+}
+
+// A block only ever moves down (from the last place into a freed one), so
+// copying in rising order reads every source before anything overwrites it;
+// and a place that receives a block was a deleted entry's, so no entry on
+// disk names it while it is written.
+void MoveBlocks(const DeleteRun& run) {
+  for (int k = 1; k <= run.Blocks; ++k) {
+    if (run.Source[k] == k) continue;
+    CommentBlock block;
+    CheckStore(ReadDatBlock(DatPath(), run.Source[k], block), "DeleteEntry");
+    CheckStore(WriteDatBlock(DatPath(), k, block), "DeleteEntry");
+  }
+}
+
+// Two boards with byte-identical advertisements share one file; it goes
+// only with the last entry that names it.
+void DropAdvertisements(const DeleteRun& run, const BbsList& list) {
+  for (std::uint32_t adId : run.AdIds) {
+    bool named = false;
+    for (int p = 1; p <= list.Count && !named; ++p) named = list.Entries[p]->AdId == adId;
+    if (!named) platform::FileDelete(AdFileName(platform::HomeDir(), adId));
+  }
 }
 
 }  // namespace
 
-void DeleteEntry(int i) {
+DeleteRun BeginDeletes() {
+  DeleteRun run;
+  if (platform::FileExists(DatPath())) CheckStore(DatBlockCount(DatPath(), run.Blocks), "DeleteEntry");
+  run.BlocksBefore = run.Blocks;
+  run.Source.resize(static_cast<std::size_t>(run.Blocks) + 1);
+  for (int k = 0; k <= run.Blocks; ++k) run.Source[k] = k;
+  return run;
+}
+
+void DeleteInRun(DeleteRun& run, int i) {
   BbsList& list = TheList();
   if (i < 1 || i > list.Count) return;
-  int k = list.Entries[i]->CommentNo;
+  run.Any = true;
   session::WriteLog("BBS \"" + list.Entries[i]->Name.str() + "\" deleted.");
   LeaveView(list, i);
-  DropAdvertisement(list, i);
-  CompactComments(list, i, k);
-  CompactIndex(list, i);
+  std::uint32_t adId = list.Entries[i]->AdId;
+  if (adId != 0 && std::find(run.AdIds.begin(), run.AdIds.end(), adId) == run.AdIds.end())
+    run.AdIds.push_back(adId);
+  PlanCompaction(run, list, i);
+  LeaveIndex(run, list, i);
+}
+
+void FinishDeletes(DeleteRun& run) {
+  if (!run.Any) return;
+  const BbsList& list = TheList();
+  RewriteIndex(IndexRecords(run, list, false));
+  MoveBlocks(run);
+  if (!run.OldNumbers.empty()) RewriteIndex(IndexRecords(run, list, true));
+  if (run.Blocks < run.BlocksBefore) CheckStore(TruncateDat(DatPath(), run.Blocks), "DeleteEntry");
+  DropAdvertisements(run, list);
+  run = DeleteRun{};
+}
+
+DeleteOutcome DeleteEntry(int i) {
+  BbsList& list = TheList();
+  DeleteOutcome outcome;
+  if (i < 1 || i > list.Count) return outcome;
+  outcome.Deleted = true;
+  DeleteRun run = BeginDeletes();
+  DeleteInRun(run, i);
+  FinishDeletes(run);
   if (list.SearchMode && list.VisibleCount == 0) {
     ToggleView();
-    StoreTitleLine();
+    outcome.SearchViewEmptied = true;
   }
   if (list.Count == 0) CreateDefaultList();
+  return outcome;
 }
 
 }  // namespace store

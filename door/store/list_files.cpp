@@ -87,14 +87,6 @@ int WriteIdxRecord(const std::string& idxPath, int position, const BbsRecord& re
                  bytes.size());
 }
 
-int WriteIdxRecords(const std::string& idxPath, int first,
-                    const std::vector<const BbsRecord*>& records) {
-  if (records.empty()) return 0;
-  std::string bytes = RecordsBytes(records);
-  return WriteAt(idxPath, static_cast<std::int64_t>(first - 1) * kRecordBytes,
-                 reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
-
 int ReadIdxRecords(const std::string& idxPath, int limit, std::vector<BbsRecord>& records) {
   records.clear();
   if (!platform::FileExists(idxPath)) return platform::kFileNotFound;

@@ -20,8 +20,6 @@ int IdxRecordCount(const std::string& idxPath, int& count);
 int ReadIdxRecord(const std::string& idxPath, int position, BbsRecord& record);
 // Position Count+1 appends; the file is created when missing.
 int WriteIdxRecord(const std::string& idxPath, int position, const BbsRecord& record);
-// Writes records as positions first, first + 1, ... in one open of the file.
-int WriteIdxRecords(const std::string& idxPath, int first, const std::vector<const BbsRecord*>& records);
 // Reads up to `limit` whole records from the start of the file.
 int ReadIdxRecords(const std::string& idxPath, int limit, std::vector<BbsRecord>& records);
 // Replaces the file's contents (temporary file + rename).

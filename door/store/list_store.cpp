@@ -4,7 +4,6 @@
 
 #include "door/store/default_list.h"
 #include "door/store/list_files.h"
-#include "door/store/store_screen.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
 #include "platform/termination.h"
@@ -43,10 +42,10 @@ void CreateEmptyFile(const std::string& path, const char* where) {
   CheckStore(platform::FileClose(file), where);
 }
 
-void LoadList() {
+bool LoadList() {
   BbsList& list = state.List;
-  if (!platform::FileExists(IdxPath())) {
-    StoreMessage("\r\nVeldrix.Idx Not Found.  Creating New Data Files...\r\n");
+  bool created = !platform::FileExists(IdxPath());
+  if (created) {
     CreateEmptyFile(IdxPath(), "LoadList");
     CreateEmptyFile(DatPath(), "LoadList");
   }
@@ -61,6 +60,7 @@ void LoadList() {
     if (list.Entries[i]->Created == 0) list.Entries[i]->Created = list.Entries[i]->Verified;
   }
   if (list.Count == 0) CreateDefaultList();
+  return created;
 }
 
 void ReadComment(int i) {

@@ -42,8 +42,9 @@ void CreateEmptyFile(const std::string& path, const char* where);
 
 // Reads up to 500 records of VELDRIX.IDX into the list (a missing file
 // creates both list files empty; an empty list gets the default entries).
-// The view becomes the whole list; SearchMode is left as it was.
-void LoadList();
+// The view becomes the whole list; SearchMode is left as it was. True when
+// VELDRIX.IDX was missing and the list files were created.
+bool LoadList();
 
 // Reads entry i's comment block into the list's Comment, or clears it (and
 // the entry's CommentNo in memory) when the entry has no block on disk.

@@ -11,7 +11,7 @@
 #include "door/term/ticker.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/console_presenter.h"
+#include "platform/console_viewer.h"
 #include "platform/end_signals.h"
 #include "platform/local_keyboard.h"
 #include "platform/wait_input.h"
@@ -52,6 +52,24 @@ unsigned char ReadLocalKey() {
   return key;
 }
 
+// The wait loop counts its passes as the DOS door did: a time slice every
+// kPassesPerSlice passes without input, the status line on the first pass
+// and after every kPassesPerRedraw more. An idle pass between two slices
+// would only find nothing again (the line and the keyboard are looked at no
+// more than once a millisecond), so the loop skips them and goes straight to
+// the next slice, which wakes at once when a byte or a key arrives. An idle
+// wait therefore takes a slice every second pass and redraws the status
+// line every ten slices: twice a second.
+constexpr std::uint16_t kPassesPerSlice = 100;
+constexpr std::uint16_t kPassesPerRedraw = 1001;
+
+bool SliceDue(std::uint16_t count) { return count % kPassesPerSlice == kPassesPerSlice - 1; }
+
+// Moves the count to the pass before the next slice's.
+void SkipIdlePasses(InputState& input) {
+  input.LoopCount += (kPassesPerSlice - 2) - input.LoopCount % kPassesPerSlice;
+}
+
 // One pass of the wait loop; returns the byte read, 0 for none.
 unsigned char WaitPass() {
   InputState& input = TheInput();
@@ -59,21 +77,19 @@ unsigned char WaitPass() {
   CheckLocalEnd();
   if (SecondsSince(input.LastTicker) > 6.0) {
     if (input.TickerMode != kTickerFullScreen && input.TickerMode != kTickerChat) Ticker();
-    input.LastTicker = TickSeconds();
+    input.LastTicker = TimerSeconds();
   }
   unsigned char byte = 0;
+  if (!serial::PortCarrier()) CarrierLostExit();
   bool fromPort = false;
-  if (!LocalSession()) {
-    if (!serial::PortCarrier()) CarrierLostExit();
-    if (input.HeldRemote) {
-      byte = input.HeldByte;
-      input.HeldRemote = false;
-      fromPort = true;
-    } else {
-      fromPort = ReadRemoteKey(byte);
-    }
-    input.FromRemote = fromPort;
+  if (input.HeldRemote) {
+    byte = input.HeldByte;
+    input.HeldRemote = false;
+    fromPort = true;
+  } else {
+    fromPort = ReadRemoteKey(byte);
   }
+  input.FromRemote = fromPort;
   if (platform::LocalKeyPressed()) {
     if (fromPort) {
       input.HeldRemote = true;
@@ -85,21 +101,17 @@ unsigned char WaitPass() {
   if (byte == 0 && input.LoopCount == 0) {
     // The door is about to wait: what it wrote goes out now, in one piece.
     serial::PortPush();
-    platform::PresenterRefresh();
+    platform::RefreshViewers();
   }
-  if (byte == 0 && input.LoopCount % 100 == 99) {
+  if (byte == 0 && SliceDue(input.LoopCount)) {
     GiveTimeSlice(kIdleSliceMs);
   } else if (byte == 0 && input.LoopCount > 1 && !input.HeldRemote) {
-    // The line and the keyboard are looked at no more than once a
-    // millisecond, so the idle passes up to the next time slice would only
-    // find nothing again: the loop goes straight to the slice, which wakes
-    // at once when a byte or a key arrives.
-    input.LoopCount += 98 - input.LoopCount % 100;
+    SkipIdlePasses(input);
   }
   ++input.LoopCount;
   if (session::TheConfig().StatusLine != 0) {
     if (input.LoopCount == 1) RedrawStatusLine();
-    if (input.LoopCount > 1000) input.LoopCount = 0;
+    if (input.LoopCount >= kPassesPerRedraw) input.LoopCount = 0;
   }
   return byte;
 }
@@ -111,7 +123,7 @@ unsigned char WaitForByte() {
   input.FromExtended = false;
   unsigned char key = 0;
   while (key == 0) key = WaitPass();
-  input.LastActivity = TickSeconds();
+  input.LastActivity = TimerSeconds();
   return key;
 }
 
@@ -182,7 +194,7 @@ void StartInputClock() {
   input.StartHour = now.hour;
   input.StartMinute = now.minute;
   input.StartSecond = now.second;
-  input.LastActivity = input.LastTicker = TickSeconds();
+  input.LastActivity = input.LastTicker = input.StartTimer = TimerSeconds();
   input.TimeAdjust = 0;
 }
 
@@ -208,9 +220,9 @@ bool KeyWaiting() {
   CheckLocalEnd();
   if (SecondsSince(input.LastTicker) > 6.0) {
     if (input.TickerMode == kTickerOther) Ticker();
-    input.LastTicker = TickSeconds();
+    input.LastTicker = TimerSeconds();
   }
-  bool waiting = !LocalSession() && (input.HeldRemote || serial::PortByteWaiting());
+  bool waiting = input.HeldRemote || serial::PortByteWaiting();
   if (!waiting && platform::LocalKeyPressed()) {
     int key = platform::LocalPeekKey(0);
     if (key != 0) {
@@ -233,7 +245,7 @@ bool KeyWaiting() {
     }
   }
   if (input.TickerMode != kTickerOther && SecondsSince(input.LastTicker) > 6.0)
-    input.LastTicker = TickSeconds() - 5.0;
+    input.LastTicker = TimerSeconds() - 5.0;
   return waiting;
 }
 
@@ -250,10 +262,8 @@ Elapsed TimeElapsed(int nh, int nm, int ns, int sh, int sm, int ss) {
 
 std::int16_t TimeRemaining() {
   const InputState& input = TheInput();
-  platform::DateTime now = platform::Now();
-  Elapsed e = TimeElapsed(now.hour, now.minute, now.second, input.StartHour, input.StartMinute,
-                          input.StartSecond);
-  int left = session::TheSession().MinutesLeft - (e.Hours * 60 + e.Minutes) + input.TimeAdjust;
+  int minutesUsed = static_cast<int>(SecondsSince(input.StartTimer) / 60.0);
+  int left = session::TheSession().MinutesLeft - minutesUsed + input.TimeAdjust;
   return static_cast<std::int16_t>(left);
 }
 

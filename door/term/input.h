@@ -35,12 +35,13 @@ enum TickerModes : std::uint8_t {
 struct InputState {
   bool FromRemote = false;
   bool FromExtended = false;
-  double LastActivity = 0;  // seconds since midnight
+  double LastActivity = 0;  // TimerSeconds
   double LastTicker = 0;
   std::uint8_t TickerMode = kTickerFullScreen;
   std::uint16_t LoopCount = 0;
   std::int16_t TimeAdjust = 0;  // minutes added by the sysop
-  int StartHour = 0, StartMinute = 0, StartSecond = 0;
+  int StartHour = 0, StartMinute = 0, StartSecond = 0;  // time of day
+  double StartTimer = 0;  // TimerSeconds at start-up: the time limit counts from here
   // A caller's byte that arrived in the same pass as a local key waits
   // for the next pass instead of being lost.
   bool HeldRemote = false;

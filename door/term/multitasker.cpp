@@ -4,7 +4,7 @@
 #include "door/term/output.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/console_presenter.h"
+#include "platform/console_viewer.h"
 #include "platform/wait_input.h"
 
 namespace term {
@@ -43,15 +43,14 @@ void ShowMultitasker() {
 
 void GiveTimeSlice(int maxMs) {
   serial::PortPush();
-  platform::PresenterRefresh();
+  platform::RefreshViewers();
   platform::WaitForInput(maxMs);
 }
 
 double TickSeconds() { return platform::CurrentClock().SecondsSinceMidnight(); }
 
-double SecondsSince(double tick) {
-  double seconds = TickSeconds() - tick;
-  return seconds < -1.0 ? seconds + 86400.0 : seconds;
-}
+double TimerSeconds() { return static_cast<double>(platform::CurrentClock().MonotonicMs()) / 1000.0; }
+
+double SecondsSince(double mark) { return TimerSeconds() - mark; }
 
 }  // namespace term

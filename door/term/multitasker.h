@@ -1,5 +1,6 @@
 // Which environment the door runs under, giving idle time back, and the
-// door's seconds-since-midnight clock.
+// door's clocks: the time of day, and the timer clock that the time-outs
+// count on.
 //
 // Under Linux there is no DESQview, Windows or OS/2 to ask: detection
 // reports Linux, and the idle call blocks in poll() on the caller's line
@@ -46,10 +47,13 @@ void ShowMultitasker();
 // Sends what is queued for the caller, refreshes the sysop's screen and
 // sleeps until input arrives or the slice (maxMs) is over.
 void GiveTimeSlice(int maxMs = kTimeSliceMs);
+// Seconds since midnight: the time of day.
 double TickSeconds();
-// Seconds from a TickSeconds reading until now. The count starts again at
-// midnight; a reading from before midnight is taken as yesterday's, so the
-// inactivity time-out and the ticker carry on across midnight.
-double SecondsSince(double tick);
+// Seconds on a clock that never jumps. The inactivity time-out, the ticker
+// and the time limit count on it: counted on the time of day, a
+// daylight-saving change or a clock step by NTP ejected every caller.
+double TimerSeconds();
+// Seconds from a TimerSeconds reading until now.
+double SecondsSince(double mark);
 
 }  // namespace term

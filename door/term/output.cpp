@@ -3,7 +3,6 @@
 #include "door/serial/port_layer.h"
 #include "door/session/config.h"
 #include "door/session/door_session.h"
-#include "door/store/list_store.h"
 #include "door/term/input.h"
 #include "door/term/local_screen.h"
 #include "door/term/random.h"
@@ -15,7 +14,6 @@ namespace {
 constexpr int kAnsiFore[8] = {30, 34, 32, 36, 31, 35, 33, 37};
 constexpr int kAnsiBack[8] = {40, 44, 42, 46, 41, 45, 43, 47};
 
-bool LocalSession() { return session::TheSession().LocalSession; }
 bool ScreenOff() { return session::TheConfig().LocalScreenOff; }
 bool Ansi() { return session::TheSession().GraphicsLevel >= 3; }
 
@@ -91,22 +89,19 @@ void SendRemote(std::string_view s) {
 
 void SendText(std::string_view s) {
   s = Cut(s);
-  if (!LocalSession()) SendRemote(s);
+  SendRemote(s);
   LocalText(s, false);
 }
 
 void SendLine(std::string_view s) {
   s = Cut(s);
-  if (!LocalSession()) {
-    std::string line(s);
-    SendRemote(line + "\r\n");
-  }
+  SendRemote(std::string(s) + "\r\n");
   LocalText(s, true);
 }
 
 void SendChar(unsigned char c) {
   OutputState& out = TheOutput();
-  if (!LocalSession()) serial::PortSend(c);
+  serial::PortSend(c);
   if (ScreenOff()) {
     LocalCursorRight(1);
   } else if (out.LocalAnsi) {
@@ -143,7 +138,7 @@ void SetFore(int c) {
   OutputState& out = TheOutput();
   if (c < 0 || c > 31 || c == out.CurrentFore) return;
   if (!ScreenOff()) platform::ConsoleTextColor(c);
-  if (!LocalSession()) SendRemote(ForeSequence(c, out.CurrentFore, out.CurrentBack));
+  SendRemote(ForeSequence(c, out.CurrentFore, out.CurrentBack));
   out.CurrentFore = static_cast<std::uint8_t>(c);
   out.LocalFore = static_cast<std::uint16_t>(c);
 }
@@ -159,7 +154,7 @@ void SetBack(int b) {
   // caller's terminal, which still gets the sequence.
   out.CurrentBack = static_cast<std::uint8_t>(b);
   out.LocalBack = static_cast<std::uint16_t>(b);
-  if (!LocalSession()) SendRemote(sequence);
+  SendRemote(sequence);
 }
 
 void SetColour(int f, int b) {
@@ -172,7 +167,7 @@ void SetColour(int f, int b) {
     platform::ConsoleTextColor(f);
     platform::ConsoleTextBackground(b);
   }
-  if (!LocalSession()) SendRemote(ColourSequence(f, b, out.CurrentFore, out.CurrentBack));
+  SendRemote(ColourSequence(f, b, out.CurrentFore, out.CurrentBack));
   out.CurrentFore = static_cast<std::uint8_t>(f);
   out.CurrentBack = static_cast<std::uint8_t>(b);
   out.LocalFore = static_cast<std::uint16_t>(f);
@@ -191,11 +186,14 @@ void SetLocalBack(int colour) {
 
 void GotoXY(int x, int y) {
   platform::ConsoleGotoXY(x, y);
-  if (!LocalSession()) SendRemote("\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "f");
+  SendRemote("\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "f");
 }
 
+// ESC[2J alone homes the cursor only on ANSI-BBS terminals (SyncTERM,
+// NetRunner); xterm-class terminals keep it where it was, and the next
+// line would land at the bottom of the cleared screen.
 void ClearScreen() {
-  if (!LocalSession()) SendRemote("\x1b[2J");
+  SendRemote("\x1b[2J\x1b[H");
   if (ScreenOff()) {
     platform::ConsoleTextColor(7);
     platform::ConsoleTextBackground(0);
@@ -205,7 +203,7 @@ void ClearScreen() {
 }
 
 void ClearEol() {
-  if (!LocalSession()) SendRemote("\x1b[K");
+  SendRemote("\x1b[K");
   platform::ConsoleClrEol();
 }
 
@@ -261,15 +259,20 @@ void SendShimmer(std::string_view s) {
   }
 }
 
-void ShowHeader() {
+void ShowHeader(bool searchMode) {
   ClearScreen();
-  if (store::TheList().SearchMode) {
+  if (searchMode) {
     CursorRight(22);
     SendTinted("SEARCH MODE - Press [ESC] to return.\r\n");
   } else {
     SendTinted(std::string(" ") + kTitleText + "\r\n");
   }
   SendShimmer(kRule);
+}
+
+void ShowTitleLine() {
+  GotoXY(2, 1);
+  SendTinted(kTitleText);
 }
 
 void ShowRule() {
@@ -322,7 +325,7 @@ void PurgeSerial() {
 
 void TerminalExitHook() {
   OutputState& out = TheOutput();
-  if (!LocalSession() && out.PortOpen) {
+  if (out.PortOpen) {
     serial::PortDrain();
     if (session::TheConfig().FossilNoInit == 0) serial::PortClose(session::TheSession().ComPort);
     out.PortOpen = false;

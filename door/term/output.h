@@ -4,8 +4,8 @@
 // colour the caller's terminal is believed to show and turns each change
 // into the shortest SGR sequence from that state.
 //
-// A local session (TheSession().LocalSession) sends nothing to the port and
-// never tests the carrier; the local screen-off mode (the /V switch,
+// A local session's line is the port layer's local one, which takes every
+// byte and never loses carrier; the local screen-off mode (the /V switch,
 // TheConfig().LocalScreenOff) draws nothing locally and only moves the
 // local cursor.
 #pragma once
@@ -58,7 +58,12 @@ void SendShimmer(std::string_view s);
 inline const char* const kTitleText =
     "ZAV BBS Lister v0.04 \xF9 The Sysop's Guide To The Other Boards";
 
-void ShowHeader();
+// Clears the screen and draws row 1 (the title, or the search-mode line
+// while a search is shown) over the shimmering rule of row 2.
+void ShowHeader(bool searchMode);
+// The title line less its leading blank, drawn over the search-mode line
+// that stood at row 1 when the full list comes back.
+void ShowTitleLine();
 void ShowRule();
 void ShowScreenOffNotice();
 

@@ -123,7 +123,7 @@ void Unscramble(unsigned char* bytes, int length) {
 
 void Ticker() {
   InputState& input = TheInput();
-  if (SecondsSince(input.LastTicker) > 6.0) input.LastTicker = TickSeconds();
+  if (SecondsSince(input.LastTicker) > 6.0) input.LastTicker = TimerSeconds();
   int x = platform::ConsoleWhereX(), y = platform::ConsoleWhereY();
   unsigned char attr = platform::ConsoleAttr();
   GotoXY(1, 24);

@@ -51,7 +51,12 @@ TEST_F(LogoTest, TheBannerKeepsToItsFrame) {
 
 TEST_F(LogoTest, TheSysopsLogoReplacesTheBuiltInOne) {
   WriteFile("LOGO.ANS", "\x1b[1;33mOur own board logo\r\n");
-  Run(" ", [] { browser::LogoScreen(); });
+  // The cursor stands elsewhere, as after another screen: the
+  // clear before the file brings it home.
+  Run(" ", [] {
+    term::GotoXY(40, 12);
+    browser::LogoScreen();
+  });
   std::string seen = Visible(Sent());
   EXPECT_NE(seen.find("Our own board logo"), std::string::npos);
   EXPECT_EQ(seen.find("An Online BBS Listing Utility."), std::string::npos);

@@ -135,6 +135,30 @@ TEST_F(DoorE2eTest, TheLogoGreetsTheCallerBeforeTheList) {
   EXPECT_EQ(door.Wait(), 0);
 }
 
+// The caller screen keeps the cursor where it was on ESC[2J, as xterm,
+// PuTTY and tmux do: every screen after the first must home it itself.
+TEST_F(DoorE2eTest, EachClearedScreenStartsAtTheTopOfAnXtermClassTerminal) {
+  Config("ShowLogo = true\n");
+  DoorSys("ANN LEE");
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Paused")) << door.VisibleText();
+  testsupport::CallerScreen logo;
+  Screen(door, logo);
+  EXPECT_EQ(logo.RowText(14), std::string(25, ' ') + "An Online BBS Listing Utility.");
+  door.Send("x");
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  testsupport::CallerScreen list;
+  Screen(door, list);
+  EXPECT_EQ(list.RowText(1).substr(0, 21), " ZAV BBS Lister v0.04") << door.Output();
+  EXPECT_EQ(list.Row(2), std::string(80, '\xC4'));
+  EXPECT_NE(list.RowText(22).find("Quit"), std::string::npos) << list.RowText(22);
+  EXPECT_EQ(list.RowText(14).find("An Online BBS"), std::string::npos) << "the logo is gone";
+  door.Send("Q");
+  ASSERT_TRUE(door.WaitFor("Exit To BBS:  Are You Sure?"));
+  door.Send("Y");
+  EXPECT_EQ(door.Wait(), 0);
+}
+
 TEST_F(DoorE2eTest, SysopAndAutoAddAreLogged) {
   DoorSys("SYSOP PERSON", "GR", "255");
   DoorProcess door(home, {"/A"});
@@ -220,6 +244,80 @@ TEST_F(DoorE2eTest, ALocalSessionEndedBySignalLeavesThroughTheForcedExit) {
     EXPECT_TRUE(Has(Log(), "Sysop exited Veldrix.")) << Log();
     EXPECT_FALSE(Exists("INUSE.FLG"));
     std::filesystem::remove(home + "VELDRIX.IDX");
+  }
+}
+
+// A host marks a local session in the drop file. Without a terminal on
+// standard input and output the door serves that line as the caller's; on
+// a terminal it is the sysop's local session, with its screen. Either way
+// keys, hang-ups and signals end it through its exit, never by the time
+// limit or a kill that leaves INUSE.FLG behind.
+TEST_F(DoorE2eTest, ASessionTheDropFileMarksLocalIsServedOnStandardInputAndOutput) {
+  const std::string dorinfo = "BOARD\r\nSYSOP\r\nPERSON\r\nCOM0\r\n%s\r\n0\r\nANN\r\nLEE\r\nCITY\r\n1\r\n20\r\n60\r\n";
+  struct Case {
+    const char* name;
+    const char* dorinfoSpeed;  // "" = DOOR.SYS with COM0:
+    bool byKeys;               // else the host's SIGTERM
+  } cases[] = {
+      {"DOOR.SYS COM0:, Quit", "", true},
+      {"DORINFO LOCAL BAUD, SIGTERM", "LOCAL BAUD", false},
+      {"DORINFO 0 BAUD, Quit", "0 BAUD", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(home + "VELDRIX.LOG");
+    std::filesystem::remove(home + "DOOR.SYS");
+    std::filesystem::remove(home + "DORINFO1.DEF");
+    if (*c.dorinfoSpeed) {
+      std::string text = dorinfo;
+      text.replace(text.find("%s"), 2, c.dorinfoSpeed);
+      Write("DORINFO1.DEF", text);
+    } else {
+      DoorSys("ANN LEE");
+      std::string text = Read("DOOR.SYS");
+      Write("DOOR.SYS", "COM0:" + text.substr(text.find("\r\n")));
+    }
+    DoorProcess door(home, {});
+    if (c.byKeys) {
+      QuitFromList(door);
+    } else {
+      ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+      door.Signal(SIGTERM);
+    }
+    EXPECT_EQ(door.Wait(3000), 0) << door.ErrorText();
+    EXPECT_TRUE(Has(Log(), "Ann Lee entered Veldrix.  [Local]")) << Log();
+    EXPECT_TRUE(Has(Log(), "Ann Lee exited Veldrix.")) << Log();
+    EXPECT_FALSE(Exists("INUSE.FLG"));
+  }
+}
+
+TEST_F(DoorE2eTest, ASessionTheDropFileMarksLocalOnATerminalIsTheSysopsLocalSession) {
+  struct Case {
+    const char* name;
+    int signalNumber;  // 0 = Quit by keys
+  } cases[] = {{"Quit", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(home + "VELDRIX.LOG");
+    DoorSys("ANN LEE");
+    std::string text = Read("DOOR.SYS");
+    Write("DOOR.SYS", "COM0:" + text.substr(text.find("\r\n")));
+    DoorProcess door(home, {}, "", testsupport::DoorLine::Terminal);
+    // The sysop's screen draws the list on the terminal, and the sysop's
+    // keys reach the door.
+    ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+    if (c.signalNumber == 0) {
+      door.Send("Q");
+      ASSERT_TRUE(door.WaitFor("Are You Sure?")) << door.VisibleText();
+      door.Send("Y");
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      door.Signal(c.signalNumber);
+    }
+    EXPECT_EQ(door.Wait(3000), 0) << door.ErrorText();
+    EXPECT_TRUE(Has(Log(), "Ann Lee entered Veldrix.  [Local]")) << Log();
+    EXPECT_TRUE(Has(Log(), "Ann Lee exited Veldrix.")) << Log();
+    EXPECT_FALSE(Exists("INUSE.FLG"));
   }
 }
 

@@ -130,6 +130,58 @@ TEST(ReplaceFile, SwapsTheWholeFileAndLeavesNoTemporaryBehind) {
   EXPECT_EQ(entries, 1);
 }
 
+// A list shared between homes is often a link to a file of another user
+// and group: the rewrite replaces the file the link names, in its own
+// directory, and keeps the link, the mode and the owner.
+TEST(ReplaceFile, KeepsALinkAndTheFilesModeAndOwner) {
+  struct Case {
+    const char* name;
+    const char* link;   // VELDRIX.IDX points here ("" = a plain file)
+    const char* chain;  // a second link the first one names ("" = none)
+  } cases[] = {
+      {"plain file", "", ""},
+      {"relative link", "shared/LIST.IDX", ""},
+      {"link to a link", "LINK2", "shared/LIST.IDX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.MakeDir("shared");
+    std::string real = *c.link ? "shared/LIST.IDX" : "VELDRIX.IDX";
+    dir.Write(real, "old order");
+    ASSERT_EQ(::chmod((dir / real).c_str(), 0660), 0);
+    // Giving a file away takes root; elsewhere the owner is the test's own.
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? 65534 : ::getuid();
+    const gid_t group = root ? 65534 : ::getgid();
+    if (root) {
+      ASSERT_EQ(::chown((dir / real).c_str(), owner, group), 0);
+    }
+    if (*c.chain) {
+      ASSERT_EQ(::symlink(c.chain, (dir / "LINK2").c_str()), 0);
+    }
+    if (*c.link) {
+      ASSERT_EQ(::symlink(c.link, (dir / "VELDRIX.IDX").c_str()), 0);
+    }
+
+    ASSERT_EQ(platform::ReplaceFile(dir / "veldrix.idx", "new order"), 0);
+
+    EXPECT_EQ(std::filesystem::is_symlink(dir / "VELDRIX.IDX"), *c.link != 0);
+    EXPECT_EQ(dir.Read(real), "new order");
+    struct stat st;
+    ASSERT_EQ(::stat((dir / real).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+    int entries = 0;
+    for (auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
+      (void)e;
+      ++entries;
+    }
+    EXPECT_EQ(entries, 2 + (*c.link ? 1 : 0) + (*c.chain ? 1 : 0));  // shared/ and the files
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -154,6 +154,42 @@ TEST(PtyLineTest, RawWhileClaimedAndRestoredAfter) {
   close(master);
 }
 
+// With FossilNoInit the door never calls 04h; a tty line is still a raw
+// byte channel from its first use (a cooked pty echoed the caller's Down
+// key back and held it until Enter), and its settings come back when the
+// door is done with it.
+TEST(PtyLineTest, ALineNeverInitialisedIsRawFromItsFirstUseAndRestoredAtTheEnd) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+
+  auto line = platform::NewDescriptorFossil(slave, slave);
+  line->PurgeOutput();  // the FossilNoInit start-up
+  line->PurgeInput();
+  struct termios during;
+  ASSERT_EQ(tcgetattr(slave, &during), 0);
+  EXPECT_FALSE(during.c_lflag & (ICANON | ECHO | ISIG));
+  EXPECT_EQ(during.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+
+  ASSERT_EQ(write(master, "\x1b[B", 3), 3);  // no Enter after it
+  ASSERT_TRUE(WaitReady(*line));
+  std::string got;
+  while (line->Status().DataReady) got += static_cast<char>(line->Receive());
+  EXPECT_EQ(got, "\x1b[B");
+  EXPECT_EQ(ReadAvailable(master), "");  // nothing echoed to the caller
+
+  line.reset();  // the door ends
+  struct termios after;
+  ASSERT_EQ(tcgetattr(slave, &after), 0);
+  EXPECT_TRUE(after.c_lflag & ICANON);
+  EXPECT_TRUE(after.c_lflag & ECHO);
+  close(slave);
+  close(master);
+}
+
 }  // namespace
 
 namespace {

@@ -127,6 +127,30 @@ TEST_F(TermTest, WithoutTheFossilBackEndNothingWorks) {
   EXPECT_EQ(line.Output(), "");
 }
 
+// The local session's line: whatever the fake line does, the local back
+// end has carrier, takes every byte and has no input, and never calls the
+// FOSSIL functions.
+TEST_F(TermTest, TheLocalLineTakesEverythingAndHasNoInput) {
+  serial::UseLocal();
+  line.calls.clear();
+  line.DropCarrier();
+  line.Type("a");
+  EXPECT_TRUE(serial::PortInit(1));
+  serial::PortSetSpeed(2400);
+  serial::PortSend('x');
+  term::SendText("hello");
+  EXPECT_TRUE(serial::PortCarrier());
+  EXPECT_FALSE(serial::PortByteWaiting());
+  EXPECT_EQ(serial::PortReceive(), 0);
+  serial::PortPush();
+  serial::PortDrain();
+  serial::PortPurge();
+  serial::PortCloseAll();
+  EXPECT_TRUE(line.calls.empty());
+  EXPECT_EQ(line.Output(), "");
+  EXPECT_TRUE(line.InputPending());
+}
+
 TEST_F(TermTest, ReceiveWithNothingWaitingGivesZero) {
   EXPECT_FALSE(serial::PortByteWaiting());
   EXPECT_EQ(serial::PortReceive(), 0);

@@ -5,6 +5,7 @@
 #include "door/session/config.h"
 #include "door/session/door_session.h"
 #include "door/store/list_store.h"
+#include "door/term/input.h"
 #include "door/term/output.h"
 #include "platform/console.h"
 #include "platform/fossil_driver.h"
@@ -51,6 +52,21 @@ TEST_F(DoorInitTest, ALocalSysopGetsTheSysopsNameAndRipWithR) {
   EXPECT_EQ(s.NodeNumber, 1);
   EXPECT_EQ(store::TheStore().SearchFields, 5);
   EXPECT_TRUE(line.calls.empty());  // no line in a local session
+}
+
+// Start-up gives a local session the local line: output reaches only the
+// console and the loop finds no caller's input and no carrier to lose,
+// whatever the standard line does.
+TEST_F(DoorInitTest, ALocalSessionGetsTheLocalLine) {
+  ASSERT_EQ(Init({"/L"}), -1);
+  line.DropCarrier();
+  line.Type("r");
+  platform::ConsoleGotoXY(1, 5);
+  EXPECT_EQ(testsupport::ExitCodeOf([] { term::SendText("Local words"); }), -1);
+  EXPECT_FALSE(term::KeyWaiting());
+  EXPECT_EQ(platform::ConsoleRowText(5).substr(0, 11), "Local words");
+  EXPECT_EQ(line.Output(), "");
+  EXPECT_TRUE(line.calls.empty());
 }
 
 TEST_F(DoorInitTest, ARemoteCallerGetsTheLineAndWhiteText) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door/serial/port_layer.h"
 #include "door/session/config.h"
 #include "door/session/door_session.h"
 #include "door/session/in_use_flag.h"
@@ -22,6 +23,7 @@ class ExitDoorTest : public ::testing::Test {
   void SetUp() override {
     session::DoorSession& s = session::TheSession();
     s.LocalSession = true;
+    serial::UseLocal();
     s.GraphicsLevel = 3;
     s.UserName = "Ann Lee";
     session::TheConfig().BbsName = "Harbour Lights";

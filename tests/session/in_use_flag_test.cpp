@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door/serial/port_layer.h"
 #include "door/session/door_session.h"
 #include "door/store/day_number.h"
 #include "door/term/input.h"
@@ -71,6 +72,7 @@ class CheckInUseTest : public ::testing::Test {
   std::int32_t today = store::DayNumber(1996, 3, 12);
   void SetUp() override {
     session::TheSession().LocalSession = true;
+    serial::UseLocal();
     session::TheSession().GraphicsLevel = 3;
     session::TheSession().MinutesLeft = 45;
     term::StartInputClock();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "door/serial/port_layer.h"
 #include "door/session/config_record.h"
 #include "door/session/door_main.h"
 #include "door/session/door_session.h"
@@ -30,6 +31,7 @@ class RunFaultTest : public ::testing::Test {
   support::TempHome home;
   void SetUp() override {
     session::TheSession().LocalSession = true;
+    serial::UseLocal();
     term::TheOutput().LocalAnsi = true;
   }
 };

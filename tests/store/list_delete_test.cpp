@@ -6,7 +6,6 @@
 
 #include "door/store/hex_id.h"
 #include "door/store/list_view.h"
-#include "platform/console.h"
 #include "tests/store/store_fixture.h"
 
 namespace {
@@ -103,13 +102,15 @@ TEST_F(SearchDeleteTest, DeletingAnEntryOutsideTheViewKeepsEveryLine) {
   EXPECT_EQ(ViewNames(), (Names{"Net One", "Net Two", "Net Three"}));
 }
 
-TEST_F(SearchDeleteTest, AnEmptiedViewReturnsToTheFullListAndRedrawsTheTitle) {
-  store::DeleteEntry(1);
-  store::DeleteEntry(2);
-  store::DeleteEntry(2);
+TEST_F(SearchDeleteTest, AnEmptiedViewReturnsToTheFullListAndSaysSo) {
+  EXPECT_FALSE(store::DeleteEntry(1).SearchViewEmptied);
+  EXPECT_FALSE(store::DeleteEntry(2).SearchViewEmptied);
+  store::DeleteOutcome last = store::DeleteEntry(2);
+  EXPECT_TRUE(last.Deleted);
+  EXPECT_TRUE(last.SearchViewEmptied);
   EXPECT_FALSE(store::TheList().SearchMode);
   EXPECT_EQ(ViewNames(), (Names{"Other"}));
-  EXPECT_EQ(platform::ConsoleRowText(1).substr(1, 20), "ZAV BBS Lister v0.04");
+  EXPECT_FALSE(store::DeleteEntry(5).Deleted);
 }
 
 TEST_F(SearchDeleteTest, FullListDeleteKeepsTheIdentityView) {

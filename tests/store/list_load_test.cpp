@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "door/store/list_store.h"
-#include "platform/console.h"
 #include "platform/termination.h"
 #include "tests/store/store_fixture.h"
 
@@ -15,7 +14,7 @@ using storetest::Entry;
 using storetest::StoreTest;
 
 TEST_F(StoreTest, EmptyHomeCreatesTheFilesAndTheDefaultList) {
-  store::LoadList();
+  EXPECT_TRUE(store::LoadList());  // the caller is told the files were created
   EXPECT_EQ(store::TheList().Count, 3);
   EXPECT_EQ(store::TheList().VisibleCount, 3);
   EXPECT_EQ(NamesOnDisk(), NamesInMemory());
@@ -35,8 +34,6 @@ TEST_F(StoreTest, EmptyHomeCreatesTheFilesAndTheDefaultList) {
   EXPECT_TRUE(store::TheList().Entries[2]->Networks.empty());
   EXPECT_FALSE(store::TheList().Entries[1]->Networks.empty());
   EXPECT_NE(Log().find("Default BBS list created."), std::string::npos);
-  std::string screen = platform::ConsoleRowText(2);
-  EXPECT_NE(screen.find("Veldrix.Idx Not Found.  Creating New Data Files..."), std::string::npos) << screen;
   // Four comment lines for the first entry, two for the second, one for the third.
   int lines[3] = {0, 0, 0};
   for (int i = 1; i <= 3; ++i) {

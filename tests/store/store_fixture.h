@@ -1,6 +1,6 @@
 // A home directory with list files written straight from records, for the
-// list store's tests. The session is local, so screen lines go only to the
-// virtual console.
+// list store's tests. The session is local, on the local line, so screen
+// lines go only to the virtual console.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "door/serial/port_layer.h"
 #include "door/session/door_session.h"
 #include "door/store/bbs_record.h"
 #include "door/store/day_number.h"
@@ -38,7 +39,10 @@ class StoreTest : public ::testing::Test {
   support::TempHome home;
   std::int32_t today = store::DayNumber(support::kTestYear, support::kTestMonth, support::kTestDay);
 
-  void SetUp() override { session::TheSession().LocalSession = true; }
+  void SetUp() override {
+    session::TheSession().LocalSession = true;
+    serial::UseLocal();
+  }
 
   void WriteIdx(const std::vector<store::BbsRecord>& records) {
     std::vector<const store::BbsRecord*> pointers;

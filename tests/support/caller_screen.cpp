@@ -24,15 +24,7 @@ CallerScreen::~CallerScreen() { vterm_free(vt_); }
 void CallerScreen::Reset() { vterm_screen_reset(screen_, 1); }
 
 void CallerScreen::Feed(const std::string& bytes) {
-  // Callers' BBS terminals (SyncTERM, NetRunner: ANSI-BBS) home the cursor
-  // on ESC[2J, as ANSI.SYS did; libvterm, a VT100, does not. The screen
-  // shows what those callers see.
-  std::string ansiBbs;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    ansiBbs += bytes[i];
-    if (i >= 3 && bytes.compare(i - 3, 4, "\x1b[2J") == 0) ansiBbs += "\x1b[H";
-  }
-  std::string utf8 = platform::Cp437ToUtf8(ansiBbs);
+  std::string utf8 = platform::Cp437ToUtf8(bytes);
   vterm_input_write(vt_, utf8.data(), utf8.size());
 }
 

@@ -1,6 +1,8 @@
 // What the caller sees: the door's bytes rendered by libvterm on an 80x24
 // terminal, CP437 translated to UTF-8 first as a caller's terminal program
-// would show it, with ESC[2J homing the cursor as ANSI-BBS terminals do.
+// would show it. Like xterm, PuTTY or tmux (and unlike ANSI-BBS terminals),
+// it keeps the cursor where it was on ESC[2J, so a screen that forgets to
+// home the cursor shows it.
 // Rows come back as CP437 bytes, colours as PC colours.
 #pragma once
 

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -61,30 +63,51 @@ int RunProgram(const std::vector<std::string>& argv) {
 }
 
 DoorProcess::DoorProcess(const std::string& home, const std::vector<std::string>& args,
-                         const std::string& workDir) {
+                         const std::string& workDir, DoorLine line) {
   std::string program = home + "veldrix";
   std::filesystem::copy_file(ProgramPath("veldrix"), program,
                              std::filesystem::copy_options::overwrite_existing);
   errorPath_ = home + ".stderr";
-  int pair[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) throw std::runtime_error("socketpair");
+  int pair[2] = {-1, -1};
+  std::string terminalName;
+  if (line == DoorLine::Terminal) {
+    pair[0] = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (pair[0] < 0 || ::grantpt(pair[0]) != 0 || ::unlockpt(pair[0]) != 0)
+      throw std::runtime_error("posix_openpt");
+    terminalName = ::ptsname(pair[0]);
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ::ioctl(pair[0], TIOCSWINSZ, &size);
+  } else if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) {
+    throw std::runtime_error("socketpair");
+  }
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), args.begin(), args.end());
   std::string dir = workDir.empty() ? home : workDir;
   pid_ = ::fork();
   if (pid_ == 0) {
-    ::setsid();  // no controlling terminal: the door must not find the test's
+    // A session of its own: no controlling terminal but the pty, if any,
+    // so the door never finds the test's terminal.
+    ::setsid();
+    if (!terminalName.empty()) {
+      ::close(pair[0]);
+      pair[0] = -1;
+      pair[1] = ::open(terminalName.c_str(), O_RDWR);  // becomes the controlling terminal
+      if (pair[1] < 0) ::_exit(125);
+      ::setenv("TERM", "xterm", 1);
+    }
     ::dup2(pair[1], 0);
     ::dup2(pair[1], 1);
     int err = ::open(errorPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(err, 2);
-    ::close(pair[0]);
+    if (pair[0] >= 0) ::close(pair[0]);
     ::close(pair[1]);
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     ::execv(argv[0].c_str(), Argv(argv).data());
     ::_exit(127);
   }
-  ::close(pair[1]);
+  if (pair[1] >= 0) ::close(pair[1]);
   fd_ = pair[0];
 }
 
@@ -97,7 +120,8 @@ DoorProcess::~DoorProcess() {
 }
 
 void DoorProcess::Send(const std::string& bytes) {
-  if (fd_ >= 0) ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  if (fd_ >= 0 && ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0 && errno == ENOTSOCK)
+    (void)!::write(fd_, bytes.data(), bytes.size());
 }
 
 void DoorProcess::HangUp() {
@@ -119,7 +143,7 @@ void DoorProcess::ReadSome(int timeoutMs) {
   char buffer[4096];
   ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
-  if (n == 0) {  // the door closed its end
+  if (n == 0 || (n < 0 && errno == EIO)) {  // the door closed its end (a pty reports EIO)
     ::close(fd_);
     fd_ = -1;
   }
@@ -131,6 +155,11 @@ std::string DoorProcess::VisibleText() const {
     if (output_[i] == '\x1b' && i + 1 < output_.size() && output_[i + 1] == '[') {
       i += 2;
       while (i < output_.size() && !(output_[i] >= '@' && output_[i] <= '~')) ++i;
+      continue;
+    }
+    // A character-set choice (ESC ( B), which curses sends on a terminal.
+    if (output_[i] == '\x1b' && i + 2 < output_.size() && (output_[i + 1] == '(' || output_[i + 1] == ')')) {
+      i += 2;
       continue;
     }
     text += output_[i];

@@ -17,12 +17,17 @@ std::string ProgramPath(const std::string& program);
 // Runs a program to its end with the given arguments; returns its exit code.
 int RunProgram(const std::vector<std::string>& argv);
 
+// What the door gets as its standard input and output: a socketpair (a
+// host's stdio door), or a pseudo-terminal that is also its controlling
+// terminal (a sysop's terminal, an 80x25 window).
+enum class DoorLine { Socket, Terminal };
+
 class DoorProcess {
  public:
   // Copies veldrix into home and starts it there with the arguments (after
   // the program name), in `workDir` (the home when empty).
   DoorProcess(const std::string& home, const std::vector<std::string>& args,
-              const std::string& workDir = "");
+              const std::string& workDir = "", DoorLine line = DoorLine::Socket);
   ~DoorProcess();  // a door still running is killed
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;

@@ -91,6 +91,9 @@ void TermTest::LocalCaller() {
   session::TheSession().LocalSession = true;
   session::TheSession().Baud = 0;
   session::TheSession().ComPort = 0;
+  // As start-up does for a local session: the local line instead of the fake one.
+  serial::UseLocal();
+  term::PortAcquire();
 }
 
 void TermTest::ClearSent() {

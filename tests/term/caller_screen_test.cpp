@@ -5,10 +5,15 @@
 
 namespace {
 
-TEST(CallerScreen, ClearingTheScreenHomesTheCursorAsAnAnsiBbsTerminalDoes) {
+// An xterm-class terminal clears on ESC[2J but leaves the cursor alone: the
+// door has to home it itself.
+TEST(CallerScreen, ClearingTheScreenKeepsTheCursorAsAnXtermClassTerminalDoes) {
   testsupport::CallerScreen screen;
   screen.Feed("old text\x1b[12;40H\x1b[2Jtitle");
-  EXPECT_EQ(screen.RowText(1), "title");
+  EXPECT_EQ(screen.RowText(1), "");
+  EXPECT_EQ(screen.Row(12).substr(39, 5), "title");
+  screen.Feed("\x1b[2J\x1b[Hhome");
+  EXPECT_EQ(screen.RowText(1), "home");
   EXPECT_EQ(screen.RowText(12), "");
 }
 

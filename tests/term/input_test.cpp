@@ -2,13 +2,17 @@
 // wait loop enforces.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "door/session/config.h"
 #include "door/session/door_session.h"
 #include "door/term/input.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/console_viewer.h"
 #include "platform/local_keyboard.h"
 #include "tests/support/door_state.h"
+#include "tests/support/test_viewer.h"
 
 namespace {
 
@@ -96,6 +100,50 @@ TEST_F(TermTest, LocalSessionNeverTouchesTheLine) {
   EXPECT_EQ(LogText(), "");
 }
 
+// When the status line's redraw hook runs during a key wait: on its first
+// pass and then twice a second of a caller thinking, never with the status
+// line switched off. The status line's clock relies on this.
+std::vector<std::int64_t> gRedrawTimes;
+void RecordRedraw() { gRedrawTimes.push_back(platform::CurrentClock().MonotonicMs()); }
+
+TEST_F(TermTest, TheStatusLineRedrawRunsAtTheStartAndTwiceASecondOfAKeyWait) {
+  struct Case {
+    std::uint8_t statusLine;
+    int keyAfterMs;
+    std::vector<std::int64_t> redrawsAtMs;
+  } cases[] = {
+      {1, 0, {0}},
+      {1, 1730, {0, 500, 1000, 1500}},
+      {1, 4200, {0, 500, 1000, 1500, 2000, 2500, 3000, 3500, 4000}},
+      {0, 1730, {}},
+  };
+  for (const Case& c : cases) {
+    session::TheConfig().StatusLine = c.statusLine;
+    SetStatusLineRedraw(RecordRedraw);
+    gRedrawTimes.clear();
+    std::int64_t start = clock.MonotonicMs();
+    line.Type("k", c.keyAfterMs);
+    EXPECT_EQ(GetKey(), 'k');
+    std::vector<std::int64_t> at;
+    for (std::int64_t t : gRedrawTimes) at.push_back(t - start);
+    EXPECT_EQ(at, c.redrawsAtMs) << "key after " << c.keyAfterMs << " ms";
+  }
+}
+
+// A viewer attached to the console sees the screen as it stands when the
+// door waits, and what the sysop types there arrives as local keys.
+TEST_F(TermTest, AViewerSeesTheWaitingScreenAndItsKeysReachTheDoor) {
+  testsupport::TestViewer viewer;
+  platform::AttachViewer(&viewer);
+  platform::ConsoleGotoXY(1, 3);
+  platform::ConsoleWriteText("Pick a board");
+  viewer.TypeAfterRefresh(std::string("\0P", 2));
+  EXPECT_EQ(GetKey(), kKeyDown);
+  ASSERT_EQ(viewer.rows.size(), 25u);
+  EXPECT_EQ(viewer.rows[2].substr(0, 12), "Pick a board");
+  EXPECT_FALSE(TheInput().FromRemote);
+}
+
 TEST_F(TermTest, LostCarrierWhileWaiting) {
   line.DropCarrier();
   EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
@@ -152,6 +200,39 @@ TEST_F(TermTest, TimeLimitLeavesTheSessionAloneWhileMinutesRemain) {
   line.Type("a", 50 * 1000);
   EXPECT_EQ(GetKey(), 'a');
   EXPECT_EQ(LogText(), "");
+}
+
+// A daylight-saving change or an NTP step moves the time of day an hour
+// while the session goes on: neither timer may count the step.
+TEST_F(TermTest, AWallClockStepCountsNeitherAsInactivityNorAsTimeUsed) {
+  const std::int64_t kHour = 3600 * 1000;
+  for (std::int64_t step : {-kHour, kHour, -30 * kHour / 3600, 23 * kHour}) {
+    SCOPED_TRACE(step);
+    session::TheConfig().InactivityTimeout = 60;
+    session::TheSession().MinutesLeft = 30;
+    StartInputClock();
+    clock.Advance(2000);
+    clock.StepWall(step);
+    line.Type("a", 12 * 1000);
+    EXPECT_EQ(ExitCodeOf([] { EXPECT_EQ(GetKey(), 'a'); }), -1);
+    EXPECT_EQ(TimeRemaining(), 30);
+    clock.StepWall(-step);
+    line.Type("b", 50 * 1000);
+    EXPECT_EQ(ExitCodeOf([] { EXPECT_EQ(GetKey(), 'b'); }), -1);
+    EXPECT_EQ(TimeRemaining(), 29);
+    EXPECT_EQ(LogText(), "");
+  }
+}
+
+TEST(VirtualClockTest, StepsTheWallTimeAloneWhenTold) {
+  platform::VirtualClock clock;
+  clock.Set(1996, 10, 27, 2, 30, 0);
+  clock.StepWall(-3600 * 1000);
+  EXPECT_EQ(clock.Now().hour, 1);
+  EXPECT_EQ(clock.MonotonicMs(), 0);
+  clock.StepWall(2 * 3600 * 1000);
+  EXPECT_EQ(clock.Now().hour, 3);
+  EXPECT_EQ(clock.MonotonicMs(), 0);
 }
 
 TEST(TimeElapsedTest, CountsAcrossMidnight) {

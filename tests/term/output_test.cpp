@@ -4,7 +4,6 @@
 
 #include "door/session/config.h"
 #include "door/session/door_session.h"
-#include "door/store/list_store.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "door/term/random.h"
@@ -155,7 +154,7 @@ TEST_F(TermTest, ScreenOffClearShowsTheWanderingNotice) {
   for (int y = 1; y <= 24; ++y) all += platform::ConsoleRowText(y);
   EXPECT_NE(all.find("Veldrix v0.04"), std::string::npos);
   EXPECT_NE(all.find("Local screen mode turned off."), std::string::npos);
-  EXPECT_EQ(Sent(), E + "[2J");
+  EXPECT_EQ(Sent(), E + "[2J" + E + "[H");
   EXPECT_EQ(platform::ConsoleWhereX(), 1);
   EXPECT_EQ(platform::ConsoleWhereY(), 1);
 }
@@ -206,7 +205,7 @@ TEST_F(TermTest, CursorMovesFollowOnTheLocalConsole) {
 }
 
 TEST_F(TermTest, HeaderDrawsTitleAndShimmeringRule) {
-  ShowHeader();
+  ShowHeader(false);
   EXPECT_NE(Screen().RowText(1).find("ZAV BBS Lister v0.04"), std::string::npos);
   EXPECT_EQ(Screen().Row(2), std::string(80, '\xC4'));
   EXPECT_EQ(Screen().RowText(3), "");
@@ -217,8 +216,7 @@ TEST_F(TermTest, HeaderDrawsTitleAndShimmeringRule) {
 }
 
 TEST_F(TermTest, HeaderInSearchMode) {
-  store::TheList().SearchMode = true;
-  ShowHeader();
+  ShowHeader(true);
   EXPECT_EQ(Screen().RowText(1), std::string(22, ' ') + "SEARCH MODE - Press [ESC] to return.");
   EXPECT_EQ(Screen().Row(2), std::string(80, '\xC4'));
 }
@@ -293,7 +291,7 @@ TEST_F(TermTest, RawColourSequencesMoveTheBeliefWhenInterpretedLocally) {
 }
 
 TEST_F(TermTest, OutputLeavesWhenTheDoorWaitsForAKey) {
-  ShowHeader();
+  ShowHeader(false);
   SendTinted("Press a key");
   EXPECT_EQ(line.sent, "");  // buffered while the screen is drawn
   line.Type("k", 100);

@@ -1,0 +1,80 @@
+#include "door/export/list_writer.h"
+
+#include "door/export/export_state.h"
+#include "door/session/activity_log.h"
+#include "door/session/config.h"
+#include "door/store/list_files.h"
+#include "door/store/list_store.h"
+#include "door/term/output.h"
+#include "platform/environment.h"
+#include "platform/termination.h"
+
+namespace exporting {
+
+namespace {
+
+constexpr char kMark[] = "\xFE";
+
+}  // namespace
+
+ListWriter::ListWriter(const std::string& name) {
+  const std::string path = platform::HomeDir() + name;
+  if (platform::FileCreate(file_, path) != 0) {
+    term::SetFore(28);
+    term::SendText("Fail ");
+    session::WriteLog("Error creating " + path);
+  }
+}
+
+ListWriter::~ListWriter() {
+  if (file_.IsOpen()) platform::FileClose(file_);
+}
+
+void ListWriter::StartProgress(int total) {
+  total_ = total;
+  term::SetFore(session::TheConfig().ColourPunct);
+}
+
+void ListWriter::Progress(int i) {
+  if (total_ < 5 || i % (total_ / 5) == 0) term::SendText(kMark);
+}
+
+void ListWriter::Finish() {
+  int rc = platform::FileWrite(file_, bytes.data(), bytes.size());
+  int closed = platform::FileClose(file_);
+  if (rc == 0) rc = closed;
+  if (rc != 0) platform::RunError(rc, "WriteList " + file_.path);
+  for (int i = total_; i < 5; ++i) term::SendText(kMark);
+}
+
+std::string PhoneText(const store::BbsRecord& entry) {
+  std::string phone = entry.Phone.str();
+  if (TheExport().ShortPhone && phone.size() > 8) phone = phone.substr(phone.size() - 8);
+  return phone;
+}
+
+const store::CommentBlock& CommentOf(const std::string& datBytes, const store::BbsRecord& entry) {
+  store::CommentBlock& comment = store::TheList().Comment;
+  const std::size_t end = static_cast<std::size_t>(entry.CommentNo) * store::kCommentBytes;
+  if (entry.CommentNo == 0 || end > datBytes.size()) {
+    comment = store::CommentBlock{};
+  } else {
+    comment = store::DecodeComment(
+        reinterpret_cast<const std::uint8_t*>(datBytes.data()) + end - store::kCommentBytes);
+  }
+  return comment;
+}
+
+std::string ReadCommentFile(const char* where) {
+  std::string bytes;
+  store::CheckStore(platform::ReadWholeFile(store::DatPath(), bytes), where);
+  return bytes;
+}
+
+std::string Pad(const std::string& text, std::size_t width) {
+  std::string out = text.substr(0, width);
+  out.resize(width, ' ');
+  return out;
+}
+
+}  // namespace exporting

@@ -1,0 +1,38 @@
+// The viewers attached to the console model: each shows the 80x25 screen
+// somewhere a sysop can see it and may bring the sysop's keys back. The
+// ncursesw presenter on the sysop's terminal is one; a spy viewer of a
+// remote session is another. The door draws only on the model and never
+// knows which viewers are attached.
+#pragma once
+
+#include <vector>
+
+namespace platform {
+
+class ConsoleViewer {
+ public:
+  virtual ~ConsoleViewer() = default;
+  // Brings the viewer's picture up to date with the console model.
+  virtual void Refresh() = 0;
+  // The descriptor that becomes readable when the viewer has keys for the
+  // door; -1 when it has none (any more).
+  virtual int KeyFd() const = 0;
+  // Moves the keys the viewer has received into the local keyboard,
+  // without waiting.
+  virtual void TakeKeys() = 0;
+};
+
+// A viewer is attached at most once; detaching one that is not attached
+// does nothing.
+void AttachViewer(ConsoleViewer* viewer);
+void DetachViewer(ConsoleViewer* viewer);
+bool ViewerAttached(const ConsoleViewer* viewer);
+
+// Every attached viewer refreshes; the door calls this whenever it waits.
+void RefreshViewers();
+// Every attached viewer hands over the keys it has received.
+void TakeViewerKeys();
+// The key descriptors of the attached viewers that still offer keys.
+std::vector<int> ViewerKeyFds();
+
+}  // namespace platform

@@ -1,0 +1,159 @@
+// Every kill point of a delete, a purge and the exit rewrite: a child
+// process runs the operation and is killed just before its n-th file
+// operation, for n = 1, 2, ... until the operation finishes unkilled. After
+// each kill the files must hold the old list or the new one (an unnamed
+// comment block is allowed), with no record twice, no block named twice and
+// every comment with its own board, also after the next session saves.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <set>
+
+#include "door/store/list_delete.h"
+#include "door/store/list_sort.h"
+#include "door/store/store_start.h"
+#include "platform/dos_file.h"
+#include "tests/store/store_fixture.h"
+
+namespace {
+
+using storetest::Entry;
+using storetest::StoreTest;
+using Names = std::set<std::string>;
+
+// Each board's comment is its name in lower case.
+std::string CommentOf(const std::string& name) {
+  std::string text = name;
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+struct Sweep {
+  std::string name;
+  std::vector<store::BbsRecord> records;  // CommentNo k owns block k
+  int blocks;
+  std::function<void()> operation;
+  Names before, after;
+};
+
+class KillSweepTest : public StoreTest {
+ protected:
+  void Prepare(const Sweep& s) {
+    for (const char* file : {"VELDRIX.IDX", "VELDRIX.DAT", "VELDRIX.LOG"})
+      std::remove(home.Path(file).c_str());
+    std::vector<std::string> comments(static_cast<std::size_t>(s.blocks), "unnamed");
+    for (const auto& r : s.records)
+      if (r.CommentNo != 0) comments[r.CommentNo - 1] = CommentOf(r.Name.str());
+    Load(s.records, comments);
+  }
+
+  // True when the operation was killed (false: it ran to its end).
+  bool RunKilledAt(const Sweep& s, long n) {
+    pid_t child = ::fork();
+    if (child == 0) {
+      platform::KillAtFileOperation(n);
+      s.operation();
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0) << s.name << " at " << n;
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+
+  // The invariants of the files as the next session reads them.
+  void CheckFiles(const Sweep& s, const std::string& when) {
+    std::vector<store::BbsRecord> records;
+    ASSERT_EQ(store::ReadIdxRecords(store::IdxPath(), 1000, records), 0) << when;
+    int blocks = 0;
+    ASSERT_EQ(store::DatBlockCount(store::DatPath(), blocks), 0) << when;
+    Names names;
+    std::set<int> numbers;
+    for (const auto& r : records) {
+      EXPECT_TRUE(names.insert(r.Name.str()).second) << when << ": " << r.Name.str() << " twice";
+      if (r.CommentNo == 0) continue;
+      EXPECT_TRUE(numbers.insert(r.CommentNo).second) << when << ": block " << r.CommentNo << " named twice";
+      ASSERT_LE(r.CommentNo, blocks) << when << ": " << r.Name.str() << " lost its comment";
+      store::CommentBlock block;
+      ASSERT_EQ(store::ReadDatBlock(store::DatPath(), r.CommentNo, block), 0);
+      EXPECT_EQ(block.Lines[0].str(), CommentOf(r.Name.str())) << when << ": " << r.Name.str();
+    }
+    if (when.find("saved") == std::string::npos) {
+      EXPECT_TRUE(names == s.before || names == s.after) << when << ": neither the old nor the new list";
+    }
+  }
+
+  // Runs the sweep; returns the number of kill points.
+  long SweepAll(Sweep s) {
+    long n = 1;
+    for (;; ++n) {
+      Prepare(s);
+      bool killed = RunKilledAt(s, n);
+      std::string when = s.name + ", killed at file operation " + std::to_string(n);
+      CheckFiles(s, killed ? when : s.name + " unkilled");
+      // The next session loads the list and adds a board with a comment.
+      store::LoadList();
+      store::BbsRecord added = Entry("Added");
+      EXPECT_TRUE(store::AppendEntry(added));
+      store::TheList().Comment = storetest::Comment("added");
+      store::SaveEntry(store::TheList().Count);
+      s.before.insert("Added");
+      s.after.insert("Added");
+      CheckFiles(s, when + ", then saved");
+      s.before.erase("Added");
+      s.after.erase("Added");
+      if (!killed || HasFailure()) break;
+    }
+    return n - 1;
+  }
+};
+
+TEST_F(KillSweepTest, EveryKillPointOfADeleteLeavesAWholeList) {
+  // B's block is in the middle: the last block's owner (D) is renumbered.
+  std::vector<store::BbsRecord> records = {Entry("A", 3), Entry("B", 2), Entry("C", 0),
+                                           Entry("D", 5), Entry("E", 1), Entry("F", 4)};
+  Names all = {"A", "B", "C", "D", "E", "F"};
+  struct Case {
+    const char* name;
+    int position;
+  } cases[] = {{"delete of a middle block", 2},
+               {"delete of the last block", 4},
+               {"delete of an entry without a block", 3},
+               {"delete of the last entry", 6}};
+  for (const Case& c : cases) {
+    Names after = all;
+    after.erase(records[c.position - 1].Name.str());
+    long points = SweepAll({c.name, records, 5, [p = c.position] { store::DeleteEntry(p); }, all, after});
+    EXPECT_GT(points, 4) << c.name;
+    std::printf("%s: %ld kill points\n", c.name, points);
+  }
+}
+
+TEST_F(KillSweepTest, EveryKillPointOfAPurgeLeavesAWholeList) {
+  std::vector<store::BbsRecord> records = {Entry("A", 1), Entry("B", 6), Entry("C", 2), Entry("D", 0),
+                                           Entry("E", 3), Entry("F", 5), Entry("G", 4)};
+  for (int p : {0, 2, 3, 5}) records[p].Verified = today - 60;  // A, C, D, F
+  long points = SweepAll({"purge", records, 6, [] { store::PurgeStaleEntries(30); },
+                          {"A", "B", "C", "D", "E", "F", "G"}, {"B", "E", "G"}});
+  EXPECT_GT(points, 4);
+  std::printf("purge: %ld kill points\n", points);
+}
+
+TEST_F(KillSweepTest, EveryKillPointOfTheExitRewriteLeavesAWholeList) {
+  std::vector<store::BbsRecord> records = {Entry("Zeta", 1), Entry("alpha", 3), Entry("Beta", 2)};
+  Names all = {"Zeta", "alpha", "Beta"};
+  long points = SweepAll({"exit rewrite", records, 3,
+                          [] {
+                            store::TheList().NeedsSort = true;
+                            store::SortList();
+                          },
+                          all, all});
+  EXPECT_GT(points, 2);
+  std::printf("exit rewrite: %ld kill points\n", points);
+}
+
+}  // namespace
