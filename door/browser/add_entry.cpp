@@ -42,7 +42,7 @@ void OfferAdvertisement(int position) {
       if (CallUploadAd(*store::TheList().Entries[position])) store::SaveEntry(position);
       // The upload's screens take the whole screen.
       term::SetBack(0);
-      term::ShowHeader();
+      term::ShowHeader(store::TheList().SearchMode);
       term::ShowRule();
       TheBrowser().FrameDrawn = true;
     }

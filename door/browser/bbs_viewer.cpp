@@ -100,7 +100,7 @@ void DrawBarWithRule(const Viewer& v) {
 // viewer draws itself again in full.
 void RedrawWhole(const Viewer& v) {
   term::SetBack(0);
-  term::ShowHeader();
+  term::ShowHeader(store::TheList().SearchMode);
   ShowEntry(v.position);
   DrawBarWithRule(v);
   term::ShowRule();
@@ -150,7 +150,9 @@ bool Delete(const Viewer& v) {
     if (answer == FieldEnd::kNo) return false;
     break;
   }
-  store::DeleteEntry(v.position);
+  // An emptied search view gives way to the whole list: the title line
+  // goes back over the search-mode line.
+  if (store::DeleteEntry(v.position).SearchViewEmptied) term::ShowTitleLine();
   BrowserState& b = TheBrowser();
   const int visible = store::TheList().VisibleCount;
   if (b.CurrentLine > visible) b.CurrentLine = visible;

@@ -168,7 +168,7 @@ void EditPhoneField(Form& form) {
     Refuse(form, 16, "This Phone Number Already Exists In The Database.");
     e.Phone = "";
   } else {
-    form.field = kMinBaud;
+    form.field = kLocation;
   }
 }
 

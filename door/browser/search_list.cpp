@@ -14,7 +14,6 @@
 #include "door/store/day_number.h"
 #include "door/store/list_store.h"
 #include "door/store/list_view.h"
-#include "door/store/store_screen.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "door/term/prompts.h"
@@ -218,7 +217,7 @@ void SearchList() {
     term::SendTinted("Search Results:  No Matches Found.    ");
     store::ToggleView();
     RedrawAfterPause();
-    if (wasSearching) store::StoreTitleLine();
+    if (wasSearching) term::ShowTitleLine();
     return;
   }
   b.MenuItem = kItemView;

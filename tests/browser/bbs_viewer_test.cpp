@@ -62,7 +62,7 @@ TEST_F(ViewerTest, TheEntryInFull) {
   EXPECT_EQ(RowText(4), Row("BBS Name      :  ", "Harbour Lights", "   Software  :  ", "Mystic"));
   EXPECT_EQ(RowText(5), Row("SysOp's Name  :  ", "Bob Marsh", "   Min. Baud :  ", "9600"));
   EXPECT_EQ(RowText(6), Row("Phone Number  :  ", "555-0101", "   Max. Baud :  ", "28.8"));
-  EXPECT_EQ(RowText(7), Row("Location      :  ", "Halifax, NS", "   Hours     :  ", "24 Hours"));
+  EXPECT_EQ(RowText(7), Row("Location      :  ", "Halifax", "   Hours     :  ", "24 Hours"));
   EXPECT_EQ(RowText(8), Row("Last Verified :  ", verified, "   Pay BBS   :  ", "No!"));
   EXPECT_EQ(RowText(9), "");
   EXPECT_EQ(RowText(10), " Message Nets  :  " + Box("FidoNet", 21, 79));
@@ -91,7 +91,7 @@ TEST_F(ViewerTest, AnExtraFieldRearrangesTheRightColumn) {
   View({});
   EXPECT_EQ(RowText(5), Row("SysOp's Name  :  ", "Bob Marsh", "   Baud Rate :  ", "9600 - 28.8"));
   EXPECT_EQ(RowText(6), Row("Phone Number  :  ", "555-0101", "   Hours     :  ", "24 Hours"));
-  EXPECT_EQ(RowText(7), Row("Location      :  ", "Halifax, NS", "   Pay BBS   :  ", "No!"));
+  EXPECT_EQ(RowText(7), Row("Location      :  ", "Halifax", "   Pay BBS   :  ", "No!"));
   EXPECT_EQ(RowText(8), Row("Last Verified :  ", store::DayText(today - 30),
                             "   Nodes     :  ", "Four"));
   EXPECT_EQ(RowText(10), " Message Nets  :  " + Box("None", 21, 79));

@@ -58,7 +58,7 @@ class EntryTest : public BrowserTest {
 
   // One typical board, added by Ann Lee.
   static Board Harbour() {
-    return {"Harbour Lights", "Bob Marsh",  "555-0101", "Halifax, NS", "Mystic",
+    return {"Harbour Lights", "Bob Marsh",  "555-0101", "Halifax", "Mystic",
             "24 Hours",       "FidoNet",    "Ann Lee",  {"Two nodes.", "Files galore."}};
   }
 
