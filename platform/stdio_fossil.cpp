@@ -182,6 +182,9 @@ class StdioFossil : public FossilDriver {
 
   int InputFd() const override { return hungUp_ ? -1 : in_; }
 
+  void LookNow() override { lastPollUs_ = -kPollIntervalUs; }
+  ChildLine LineForChild() const override { return {in_, out_}; }
+
  private:
   static constexpr size_t kOutputChunk = 8192;
   // The wait loop asks for the status thousands of times a second; the
@@ -268,6 +271,8 @@ class StdioFossil : public FossilDriver {
 FossilDriver* gInstalled = nullptr;
 
 }  // namespace
+
+int HangupSignals() { return gHangups; }
 
 std::unique_ptr<FossilDriver> NewDescriptorFossil(int inFd, int outFd) {
   return std::make_unique<StdioFossil>(inFd, outFd);

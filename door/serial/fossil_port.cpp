@@ -70,5 +70,7 @@ void FossilDeinit() {
   if (!NoInit()) Driver().Deinitialise();
 }
 void FossilPush() { Driver().Push(); }
+void FossilLookNow() { Driver().LookNow(); }
+platform::ChildLine FossilChildLine() { return Driver().LineForChild(); }
 
 }  // namespace serial

@@ -75,6 +75,11 @@ void PortPush() {
   if (Fossil()) FossilPush();
 }
 
+void PortLookNow() {
+  if (Fossil()) FossilLookNow();
+}
+platform::ChildLine PortChildLine() { return Fossil() ? FossilChildLine() : platform::ChildLine{}; }
+
 PortTable PortTableGet() {
   PortTable table;
   table.Address = {0x3F8, 0x2F8, 0x3E8, 0x2E8};

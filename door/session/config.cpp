@@ -145,22 +145,13 @@ void LoadProtocols() {
   protocols.Records.emplace_back();  // slot 0 is unused
   std::string path = platform::HomeDir() + "VELDRIX.CFG";
   platform::DosFile file;
-  int rc = platform::FileOpen(file, path, platform::OpenMode::Read);
-  if (rc != 0) platform::RunError(rc, "LoadProtocols");
-  rc = platform::FileSeek(file, kConfigBytes);
-  if (rc != 0) {
-    platform::FileClose(file);
-    platform::RunError(rc, "LoadProtocols");
-  }
+  platform::CheckIo(platform::FileOpen(file, path, platform::OpenMode::Read), "LoadProtocols");
+  platform::CheckIo(platform::FileSeek(file, kConfigBytes), "LoadProtocols");
   int wanted = protocols.FileCount;
   for (int i = 1; i <= wanted; ++i) {
     ProtocolBytes bytes{};
     std::size_t got = 0;
-    rc = platform::FileRead(file, bytes.data(), bytes.size(), got);
-    if (rc != 0) {
-      platform::FileClose(file);
-      platform::RunError(rc, "LoadProtocols");
-    }
+    platform::CheckIo(platform::FileRead(file, bytes.data(), bytes.size(), got), "LoadProtocols");
     if (got < bytes.size()) break;  // end of file
     auto record = std::make_unique<ProtocolRecord>(DecodeProtocol(bytes.data()));
     if (bytes[141] == 0) continue;  // not in use: the next record takes its place

@@ -132,6 +132,8 @@ void ArmFaultSignals() {
   platform::FaultSignalSetup setup;
   setup.InUseFlagPath = TheInUse().Held ? platform::ResolvePath(InUseFlagPath()) : "";
   setup.InUseFlagBytes = TheInUse().Held ? TheInUse().Written : "";
+  setup.InUseFlagFd = InUseFlagDescriptor();
+  setup.InUseLockByte = kInUseCheckByte;
   setup.LogPath = TheConfig().LogDisabled ? "" : platform::ResolvePath(platform::HomeDir() + "VELDRIX.LOG");
   platform::InstallFaultSignals(setup);
 }

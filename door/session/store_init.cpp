@@ -12,6 +12,7 @@
 #include "door/term/output.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
+#include "platform/termination.h"
 
 namespace session {
 
@@ -27,7 +28,7 @@ std::vector<std::string> HomeTextLines(const char* name, const char* where) {
     store::CreateEmptyFile(path, where);
     return lines;
   }
-  store::CheckStore(platform::ReadTextLines(path, lines), where);
+  platform::CheckIo(platform::ReadTextLines(path, lines), where);
   return lines;
 }
 

@@ -18,7 +18,7 @@ StoreState state;
 int DatBlocks(const char* where) {
   if (!platform::FileExists(DatPath())) CreateEmptyFile(DatPath(), where);
   int blocks = 0;
-  CheckStore(DatBlockCount(DatPath(), blocks), where);
+  platform::CheckIo(DatBlockCount(DatPath(), blocks), where);
   return blocks;
 }
 
@@ -32,14 +32,10 @@ void ResetStore() { state = StoreState{}; }
 std::string IdxPath() { return platform::HomeDir() + kIdxName; }
 std::string DatPath() { return platform::HomeDir() + kDatName; }
 
-void CheckStore(int rc, const char* where) {
-  if (rc != 0) platform::RunError(rc, where);
-}
-
 void CreateEmptyFile(const std::string& path, const char* where) {
   platform::DosFile file;
-  CheckStore(platform::FileCreate(file, path), where);
-  CheckStore(platform::FileClose(file), where);
+  platform::CheckIo(platform::FileCreate(file, path), where);
+  platform::CheckIo(platform::FileClose(file), where);
 }
 
 bool LoadList() {
@@ -50,7 +46,7 @@ bool LoadList() {
     CreateEmptyFile(DatPath(), "LoadList");
   }
   std::vector<BbsRecord> records;
-  CheckStore(ReadIdxRecords(IdxPath(), kMaxEntries, records), "LoadList");
+  platform::CheckIo(ReadIdxRecords(IdxPath(), kMaxEntries, records), "LoadList");
   for (auto& entry : list.Entries) entry.reset();
   list.Count = static_cast<int>(records.size());
   list.VisibleCount = list.Count;
@@ -69,7 +65,7 @@ void ReadComment(int i) {
   BbsRecord& entry = *list.Entries[i];
   int blocks = DatBlocks("ReadComment");
   if (entry.CommentNo >= 1 && entry.CommentNo <= blocks) {
-    CheckStore(ReadDatBlock(DatPath(), entry.CommentNo, list.Comment), "ReadComment");
+    platform::CheckIo(ReadDatBlock(DatPath(), entry.CommentNo, list.Comment), "ReadComment");
   } else {
     list.Comment = CommentBlock{};
     entry.CommentNo = 0;
@@ -85,15 +81,15 @@ void SaveEntry(int i) {
   // anew rather than written past the end, which would leave a gap.
   if (entry.CommentNo == 0 || entry.CommentNo > blocks)
     entry.CommentNo = static_cast<std::uint16_t>(blocks + 1);
-  CheckStore(WriteDatBlock(DatPath(), entry.CommentNo, list.Comment), "SaveEntry");
-  CheckStore(WriteIdxRecord(IdxPath(), i, entry), "SaveEntry");
+  platform::CheckIo(WriteDatBlock(DatPath(), entry.CommentNo, list.Comment), "SaveEntry");
+  platform::CheckIo(WriteIdxRecord(IdxPath(), i, entry), "SaveEntry");
 }
 
 void WriteList() {
   const BbsList& list = state.List;
   std::vector<const BbsRecord*> records;
   for (int i = 1; i <= list.Count; ++i) records.push_back(list.Entries[i].get());
-  CheckStore(WriteIdxFile(IdxPath(), records), "WriteList");
+  platform::CheckIo(WriteIdxFile(IdxPath(), records), "WriteList");
 }
 
 bool AppendEntry(const BbsRecord& record) {

@@ -35,8 +35,6 @@ void ResetStore();  // releases every entry and clears the state
 std::string IdxPath();  // HomeDir + "VELDRIX.IDX"
 std::string DatPath();  // HomeDir + "VELDRIX.DAT"
 
-// A non-zero file result ends the door as a run-time fault.
-void CheckStore(int rc, const char* where);
 // Creates (or empties) a file; a failure is a run-time fault.
 void CreateEmptyFile(const std::string& path, const char* where);
 

@@ -121,6 +121,8 @@ unsigned char WaitForByte() {
   input.LoopCount = 0;
   input.FromRemote = false;
   input.FromExtended = false;
+  // A key already there is read in the first pass, not after a slice.
+  serial::PortLookNow();
   unsigned char key = 0;
   while (key == 0) key = WaitPass();
   input.LastActivity = TimerSeconds();
@@ -143,10 +145,16 @@ bool FollowsWithin(int ms) {
 }
 
 unsigned char RemoteEscape() {
+  const std::int64_t escapeAt = platform::CurrentClock().MonotonicMs();
   if (!FollowsWithin(35) && !FollowsWithin(30)) return kKeyEscape;
   unsigned char c = WaitForByte();
   if (c == '[') c = WaitForByte();
-  if (c >= '1' && c <= '9' && KeyWaiting()) c = WaitForByte();
+  // On a byte-paced link the letter after a digit may still be on its way:
+  // it gets what is left of the 35 + 30 ms, not a single look.
+  if (c >= '1' && c <= '9') {
+    std::int64_t left = 65 - (platform::CurrentClock().MonotonicMs() - escapeAt);
+    if (left > 0 ? FollowsWithin(static_cast<int>(left)) : KeyWaiting()) c = WaitForByte();
+  }
   switch (c) {
     case 'A': return kKeyUp;
     case 'B': return kKeyDown;
@@ -169,6 +177,23 @@ unsigned char LocalExtended(unsigned char scan) {
     case 79: return kKeyEnd;
     default: return 0;
   }
+}
+
+// Bytes the key read takes and throws away (a telnet client's Enter is CR
+// NUL): counted as a waiting key, they made the read that followed block.
+bool Swallowed(int byte) { return byte == 0 || byte == 1 || byte == 14; }
+
+// Whether the caller has sent a key. The byte is taken and held for the
+// next key read, so one that would be swallowed goes now instead.
+bool CallerKeyWaiting() {
+  InputState& input = TheInput();
+  while (!input.HeldRemote && serial::PortByteWaiting()) {
+    unsigned char byte = serial::PortReceive();
+    if (Swallowed(byte)) continue;
+    input.HeldRemote = true;
+    input.HeldByte = byte;
+  }
+  return input.HeldRemote;
 }
 
 bool CountsAsWaiting(int scan) {
@@ -222,7 +247,11 @@ bool KeyWaiting() {
     if (input.TickerMode == kTickerOther) Ticker();
     input.LastTicker = TimerSeconds();
   }
-  bool waiting = input.HeldRemote || serial::PortByteWaiting();
+  bool waiting = CallerKeyWaiting();
+  // A local 0 starts an extended key; only 1 and 14 are swallowed there.
+  while (!waiting && platform::LocalKeyPressed() && platform::LocalPeekKey(0) != 0 &&
+         Swallowed(platform::LocalPeekKey(0)))
+    platform::LocalReadKey();
   if (!waiting && platform::LocalKeyPressed()) {
     int key = platform::LocalPeekKey(0);
     if (key != 0) {

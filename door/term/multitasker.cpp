@@ -45,6 +45,7 @@ void GiveTimeSlice(int maxMs) {
   serial::PortPush();
   platform::RefreshViewers();
   platform::WaitForInput(maxMs);
+  serial::PortLookNow();  // the slice may have ended because input came
 }
 
 double TickSeconds() { return platform::CurrentClock().SecondsSinceMidnight(); }

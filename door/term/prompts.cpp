@@ -141,6 +141,9 @@ bool ShowFile(const std::string& path, bool clearFirst) {
       if (key == '=') nonStop = true;
     }
     last = reader.Next();
+    // ANSI art has few line ends and so no More? prompt where a hang-up
+    // would show: without this a 40 MB file streamed to its end first.
+    if (!session::TheSession().LocalSession && !serial::PortCarrier()) CarrierLostExit();
     if (KeyWaiting()) {
       unsigned char key = GetKey();
       if (key == 27 || key == 's' || key == 'S') {

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/door_process.h"
+#include "tests/support/flag_holder.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST_F(DoorE2eTest, SysopAndAutoAddAreLogged) {
 TEST_F(DoorE2eTest, AHeldDoorTurnsTheCallerAwayAndKeepsTheFlag) {
   DoorSys("ANN LEE");
   std::string held = session::EncodeInUseFlag({RealToday() + 1, 0});
-  Write("INUSE.FLG", held);
+  support::FlagHolder otherNode(home + "INUSE.FLG", held);
   DoorProcess door(home, {});
   ASSERT_TRUE(door.WaitFor("Please Try Again Later.")) << door.Output();
   door.Send("x");
@@ -192,7 +193,7 @@ TEST_F(DoorE2eTest, AHeldDoorTurnsTheCallerAwayAndKeepsTheFlag) {
 TEST_F(DoorE2eTest, HangingUpDuringTheInUseNoticeLeavesTheOtherNodesFlag) {
   DoorSys("ANN LEE");
   std::string held = session::EncodeInUseFlag({RealToday() + 1, 0});
-  Write("INUSE.FLG", held);
+  support::FlagHolder otherNode(home + "INUSE.FLG", held);
   DoorProcess door(home, {});
   ASSERT_TRUE(door.WaitFor("Please Try Again Later.")) << door.VisibleText();
   door.HangUp();
@@ -200,6 +201,25 @@ TEST_F(DoorE2eTest, HangingUpDuringTheInUseNoticeLeavesTheOtherNodesFlag) {
   EXPECT_EQ(Read("INUSE.FLG"), held);
   EXPECT_FALSE(Has(Log(), "exited Veldrix.")) << Log();
   EXPECT_FALSE(Exists("VELDRIX.USR"));
+}
+
+// Nothing can catch SIGKILL, so the killed session's flag stays with an
+// expiry ahead; the next node finds no live session holding it.
+TEST_F(DoorE2eTest, TheFlagOfAKilledSessionDoesNotLockTheNextCallerOut) {
+  DoorSys("ANN LEE");
+  {
+    DoorProcess killed(home, {});
+    ASSERT_TRUE(killed.WaitFor("Quit")) << killed.VisibleText();
+    killed.Signal(SIGKILL);
+    killed.Wait(3000);
+  }
+  ASSERT_TRUE(Exists("INUSE.FLG"));
+  DoorProcess next(home, {});
+  ASSERT_TRUE(next.WaitFor("Quit")) << next.VisibleText();
+  EXPECT_TRUE(Has(Log(), "INUSE.FLG was left by a session that has ended; taken over.")) << Log();
+  next.HangUp();
+  EXPECT_EQ(next.Wait(3000), 0);
+  EXPECT_FALSE(Exists("INUSE.FLG"));
 }
 
 TEST_F(DoorE2eTest, HangingUpOnTheListEndsTheSessionForced) {

@@ -65,8 +65,11 @@ int RunProgram(const std::vector<std::string>& argv) {
 DoorProcess::DoorProcess(const std::string& home, const std::vector<std::string>& args,
                          const std::string& workDir, DoorLine line) {
   std::string program = home + "veldrix";
-  std::filesystem::copy_file(ProgramPath("veldrix"), program,
+  // Through a new name and a rename: another node may be running the
+  // program file right now, and a running program cannot be written.
+  std::filesystem::copy_file(ProgramPath("veldrix"), program + ".new",
                              std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::rename(program + ".new", program);
   errorPath_ = home + ".stderr";
   int pair[2] = {-1, -1};
   std::string terminalName;
