@@ -35,7 +35,7 @@ void OfferAdvertisement(int position) {
     const FieldEnd answer = AskYesNo(false, 33, 42, 22);
     if (answer == FieldEnd::kRedraw) {
       ShowEntryForEdit(position);
-      term::TheInput().TickerMode = term::kTickerOther;
+      term::SetTickerMode(term::kTickerOther);
       continue;
     }
     if (answer == FieldEnd::kYes) {
@@ -89,7 +89,7 @@ void AddEntry() {
   list.NeedsSort = true;
   OfferAdvertisement(position);
   if (list.SearchMode) {
-    SendColourReset();
+    term::SendColourReset();
     term::SendText("\x1b[22;1H\x1b[K\x1b[21;8H");
     term::SendTinted("NOTE:  This BBS entry will not show up until you exit search mode.");
     term::GotoXY(36, 22);

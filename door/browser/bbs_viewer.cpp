@@ -105,7 +105,7 @@ void RedrawWhole(const Viewer& v) {
   DrawBarWithRule(v);
   term::ShowRule();
   TheBrowser().FrameDrawn = true;
-  term::TheInput().TickerMode = term::kTickerOther;
+  term::SetTickerMode(term::kTickerOther);
   term::Ticker();
 }
 

@@ -27,8 +27,6 @@ namespace browser {
 
 namespace {
 
-void SetTickerMode(std::uint8_t mode) { term::TheInput().TickerMode = mode; }
-
 bool IsSysop() {
   return session::TheSession().SecurityLevel >= session::TheConfig().SysopLevel;
 }
@@ -48,7 +46,7 @@ void DrawFrame() {
     term::PausePrompt();
     session::ExitDoor(true);
   }
-  SetTickerMode(term::kTickerOther);
+  term::SetTickerMode(term::kTickerOther);
   if (!TheBrowser().FrameDrawn) DrawFrame();
   term::Ticker();
   AddEntry();
@@ -75,7 +73,7 @@ void ActOnItem() {
   BrowserState& b = TheBrowser();
   switch (b.MenuItem) {
     case kItemView:
-      SetTickerMode(term::kTickerOther);
+      term::SetTickerMode(term::kTickerOther);
       ViewEntry(store::TheList().View[static_cast<std::size_t>(b.CurrentLine)]);
       MarkLine();
       MarkItem();
@@ -83,12 +81,12 @@ void ActOnItem() {
     case kItemDownload:
       // The download command is not in this build yet: the item is drawn,
       // choosing it changes nothing.
-      SetTickerMode(term::kTickerOther);
+      term::SetTickerMode(term::kTickerOther);
       MarkLine();
       MarkItem();
       break;
     case kItemAdd:
-      SetTickerMode(term::kTickerOther);
+      term::SetTickerMode(term::kTickerOther);
       if (store::TheList().Count < store::kMaxEntries) {
         AddEntry();
         DrawListScreen();
@@ -110,7 +108,7 @@ void ActOnItem() {
       PrevPage();
       break;
     case kItemSearch:
-      SetTickerMode(term::kTickerOther);
+      term::SetTickerMode(term::kTickerOther);
       SearchList();
       DrawMenuBar();
       MarkLine();
@@ -120,7 +118,7 @@ void ActOnItem() {
       if (store::TheList().SearchMode) {
         LeaveSearch();
       } else {
-        SetTickerMode(term::kTickerOther);
+        term::SetTickerMode(term::kTickerOther);
         ConfirmExit();
         DrawMenuBar();
         MarkItem();
@@ -173,7 +171,7 @@ bool HandleCommandKey(unsigned char key) {
     case 'Q':
     case term::kKeyEscape: SelectItem(kItemQuit); return true;
     case '?':
-      SetTickerMode(term::kTickerOther);
+      term::SetTickerMode(term::kTickerOther);
       ShowHelp();
       MarkLine();
       MarkItem();
@@ -192,7 +190,7 @@ bool HandleCommandKey(unsigned char key) {
 
 void StartListScreen() {
   BrowserState& b = TheBrowser();
-  SetTickerMode(term::kTickerMainList);
+  term::SetTickerMode(term::kTickerMainList);
   if (b.FrameDrawn) {
     DrawListScreen();
     DrawMenuBar();
@@ -238,7 +236,7 @@ void BrowseList() {
   if (session::TheConfig().AutoAdd) AutoAdd();
   StartListScreen();
   for (;;) {
-    SetTickerMode(term::kTickerMainList);
+    term::SetTickerMode(term::kTickerMainList);
     HandleListKey(term::GetKey());
   }
 }

@@ -303,7 +303,7 @@ bool AskSave(const Form& form) {
 }  // namespace
 
 void ClearPrompts() {
-  SendColourReset();
+  term::SendColourReset();
   term::SendText("\x1b[21;1H\x1b[K\r\n\x1b[K");
 }
 

@@ -8,6 +8,7 @@
 #include "door/browser/text_helpers.h"
 #include "door/session/config.h"
 #include "door/store/list_store.h"
+#include "door/store/list_view.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "door/term/prompts.h"
@@ -101,8 +102,8 @@ void DrawBox(int highlighted) {
 }
 
 void Toggle(int item) {
-  std::uint8_t& fields = store::TheStore().SearchFields;
-  fields = static_cast<std::uint8_t>(fields ^ (1u << (item - 1)));
+  const std::uint8_t fields = store::TheStore().SearchFields;
+  store::SetSearchFields(static_cast<std::uint8_t>(fields ^ (1u << (item - 1))));
   term::GotoXY(kMarkCol, RowOf(item));
   if (Ticked(item)) {
     term::SetColour(kTicked, 0);

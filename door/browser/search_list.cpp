@@ -92,7 +92,7 @@ void RedrawAfterPause() {
 
 void ShowSearchBanner() {
   term::SendText("\x1b[1;1H");
-  SendColourReset();
+  term::SendColourReset();
   term::SendText("\x1b[K");
   term::CursorRight(22);
   term::SendTinted("SEARCH MODE - Press [ESC] to return.");
@@ -135,7 +135,7 @@ int AskStringOrDate() {
 }
 
 bool EnterSearchText() {
-  std::string& searchText = store::TheStore().SearchText;
+  std::string searchText = store::TheStore().SearchText;
   bool redrawn = false;
   FieldEnd end;
   do {
@@ -149,7 +149,7 @@ bool EnterSearchText() {
     }
   } while (end != FieldEnd::kEnter && end != FieldEnd::kEscape);
   if (searchText.empty() || end == FieldEnd::kEscape) {
-    searchText.clear();
+    store::SetSearchText("");
     term::GotoXY(2, 22);
     term::SendTinted("Search Aborted!    ");
     term::ClearEol();
@@ -157,6 +157,7 @@ bool EnterSearchText() {
     return redrawn;
   }
   searchText = UpperCase(searchText);
+  store::SetSearchText(searchText);
   term::GotoXY(2, 22);
   term::SendTinted("Search String: " + searchText);
   term::ClearEol();
@@ -164,8 +165,8 @@ bool EnterSearchText() {
 }
 
 void EnterDaysBack() {
-  store::StoreState& st = store::TheStore();
-  st.SearchText.clear();
+  const store::StoreState& st = store::TheStore();
+  store::SetSearchText("");
   std::string typed;
   FieldEnd end;
   do {
@@ -176,19 +177,19 @@ void EnterDaysBack() {
     if (end == FieldEnd::kRedraw) DrawListScreen();
   } while (end != FieldEnd::kEnter && end != FieldEnd::kEscape);
   if (typed.empty()) {
-    st.DaysBack = (store::Today() - st.LastVisit) & 0xFFFF;
+    store::SetDaysBack((store::Today() - st.LastVisit) & 0xFFFF);
   } else if (end == FieldEnd::kEscape) {
-    st.DaysBack = 0;
+    store::SetDaysBack(0);
   } else {
-    st.DaysBack = DaysTyped(typed);
+    store::SetDaysBack(DaysTyped(typed));
   }
 }
 
 void SearchList() {
-  store::StoreState& st = store::TheStore();
+  const store::StoreState& st = store::TheStore();
   const bool wasSearching = st.List.SearchMode;
-  st.DaysBack = 0;
-  term::TheInput().TickerMode = term::kTickerOther;
+  store::SetDaysBack(0);
+  term::SetTickerMode(term::kTickerOther);
   switch (AskStringOrDate()) {
     case 0:
       EnterSearchText();
@@ -210,7 +211,7 @@ void SearchList() {
   const int found = st.List.VisibleCount;
   session::WriteLog("Veldrix found " + std::to_string(found) + " matches.");
   term::SendText("\x1b[22;2H");
-  SendColourReset();
+  term::SendColourReset();
   term::SendText("\x1b[K");
   BrowserState& b = TheBrowser();
   if (found == 0) {

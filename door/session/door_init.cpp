@@ -104,12 +104,11 @@ void DoorInit(const std::vector<std::string>& args) {
   DoorSession& s = TheSession();
   DoorConfig& c = TheConfig();
   term::ResetInterpreter();
-  term::TheOutput().LocalAnsi = false;
+  term::SetLocalAnsi(false);
   LocalScreenRows1To24();
 
   s.NodeNumber = 1;
   s.ComPort = 0;
-  term::TheOutput().PortOpen = false;
 
   serial::PortTable table = serial::PortTableGet();
   ReadSwitches(args);
@@ -140,24 +139,18 @@ void DoorInit(const std::vector<std::string>& args) {
   if (c.ForceAnsiLocal && s.LocalSession) s.GraphicsLevel = 5;
   term::DesqviewAware();
 
-  term::TheOutput().CurrentFore = 7;
-  term::TheOutput().CurrentBack = 0;
+  term::AssumeDefaultColours();
   if (s.GraphicsLevel == 3) {
     term::SetFore(15);
     term::SetBack(0);
   }
   if (s.NodeNumber == 0) s.NodeNumber = 1;
 
-  term::MultitaskerState& m = term::TheMultitasker();
-  if (m.MultitaskerKind == term::kDosNetwork && !c.MultiplexSlice) m.MultitaskerKind = term::kDos5;
+  term::UseMultiplexSlice(c.MultiplexSlice);
   term::ShowMultitasker();
   term::StartInputClock();
 
-  store::StoreState& store = store::TheStore();
-  store.SearchText.clear();
-  store.DaysBack = 0;
-  store.SearchFields = c.SearchFields;
-  store.List.SearchMode = false;
+  store::ResetSearch(c.SearchFields);
   c.LogViewKey = 'L';
 }
 

@@ -96,6 +96,8 @@ void WriteFlag(platform::DosFile& flag, const InUseExpiry& expiry) {
 
 std::string InUseFlagPath() { return platform::HomeDir() + "INUSE.FLG"; }
 
+void ResetInUse() { inUse = InUseState{}; }
+
 InUseState& TheInUse() { return inUse; }
 
 void ReleaseInUseFlag() {

@@ -45,6 +45,7 @@ struct InUseState {
 };
 
 InUseState& TheInUse();
+void ResetInUse();  // nothing held
 
 // Removes INUSE.FLG when this session holds it. A caller turned away by
 // another node's flag (who may hang up during the notice) never removes it,

@@ -9,16 +9,23 @@
 namespace session {
 
 namespace {
-bool toStderr = false;
-}
 
-void SetNoticeToStderr(bool enabled) { toStderr = enabled; }
+struct NoticeState {
+  bool ToStderr = false;
+};
+
+NoticeState state;
+
+}  // namespace
+
+void SetNoticeToStderr(bool enabled) { state.ToStderr = enabled; }
+void ResetNotice() { state = NoticeState{}; }
 
 void LocalNotice(const std::string& text) {
   platform::ConsoleWriteText(text);
   platform::ConsoleWriteText("\r\n");
   platform::RefreshViewers();
-  if (toStderr && !platform::PresenterActive())
+  if (state.ToStderr && !platform::PresenterActive())
     platform::WriteStderr(platform::Cp437ToUtf8(text) + "\n");
 }
 

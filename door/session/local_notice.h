@@ -11,5 +11,6 @@ namespace session {
 
 void LocalNotice(const std::string& text);  // the text and CR LF
 void SetNoticeToStderr(bool enabled);
+void ResetNotice();  // notices go to the console only
 
 }  // namespace session
