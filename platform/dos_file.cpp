@@ -231,7 +231,20 @@ int FileRename(const std::string& fromDosName, const std::string& toDosName) {
   Operation();
   std::string from = ResolvePath(fromDosName);
   std::string to = ResolvePath(toDosName);
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return Fail(true);
+  // A file system without the no-replace rename: a hard link cannot replace
+  // either (a directory, which cannot be linked, is looked at first).
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) return kAccessDenied;
+  if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) != 0 ? Fail(true) : 0;
+  if (errno == EEXIST) return kAccessDenied;
   return ::rename(from.c_str(), to.c_str()) != 0 ? Fail(true) : 0;
+}
+
+bool NameExists(const std::string& dosName) {
+  struct stat st;
+  return ::lstat(ResolvePath(dosName).c_str(), &st) == 0;
 }
 
 int FileDelete(const std::string& dosName) {

@@ -22,6 +22,9 @@ namespace platform {
 std::string ResolvePath(const std::string& dosName);
 
 bool FileExists(const std::string& dosName);  // false for a directory
+// True when anything at all goes by the name: a file, a directory, or a
+// link, even one that leads nowhere.
+bool NameExists(const std::string& dosName);
 bool DirExists(const std::string& dosName);  // and it can be entered
 
 // Append opens for writing at the end of the file, so lines written by
@@ -62,6 +65,8 @@ int FileTruncate(DosFile& file);
 int FileSync(DosFile& file);
 int FileClose(DosFile& file);
 
+// Like DOS, a rename never replaces what already has the new name: it then
+// fails with access denied (5).
 int FileRename(const std::string& fromDosName, const std::string& toDosName);
 int FileDelete(const std::string& dosName);
 int MakeDir(const std::string& dosName);
