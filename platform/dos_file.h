@@ -82,6 +82,24 @@ int ReadWholeFile(const std::string& dosName, std::string& bytes);
 // rename, so a crash leaves either the old or the new file, never half.
 int ReplaceFile(const std::string& dosName, const std::string& bytes);
 
+// A whole-file rewrite written in pieces, with the same guarantee: the
+// pieces go to a temporary file beside the file (beside the file a link
+// names), and only the commit renames it over the file, with the old
+// file's mode, owner and group. Dropped without a commit (a fault that
+// unwinds past it), the temporary file is removed and the old file stays.
+struct FileReplacement {
+  DosFile file;        // write the new contents here
+  std::string target;  // the file that is replaced
+  std::string temp;
+
+  FileReplacement() = default;
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+};
+int BeginReplacement(FileReplacement& replacement, const std::string& dosName);
+int CommitReplacement(FileReplacement& replacement);
+
 // Test hook for the kill tests: the process is killed (SIGKILL, as a host
 // or the kernel would) just before the n-th file operation from now: an
 // open, create, read, write, seek, size, truncate, sync, close, rename or
