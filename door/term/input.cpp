@@ -19,9 +19,6 @@
 namespace term {
 namespace {
 
-SysopKeyDispatcher gDispatcher = nullptr;
-StatusLineRedraw gStatusRedraw = nullptr;
-
 bool LocalSession() { return session::TheSession().LocalSession; }
 
 // A local session has no line to lose; ended from outside or by the
@@ -44,7 +41,7 @@ unsigned char ReadLocalKey() {
     key = platform::LocalReadKey();
     input.FromExtended = true;
     unsigned char replacement = key;
-    if (gDispatcher != nullptr && gDispatcher(key, replacement)) {
+    if (TheInput().Dispatcher != nullptr && TheInput().Dispatcher(key, replacement)) {
       input.FromExtended = false;
       key = replacement;
     }
@@ -207,10 +204,15 @@ InputState& TheInput() {
   return state;
 }
 
-void ResetInput() {
-  TheInput() = InputState{};
-  gDispatcher = nullptr;
-  gStatusRedraw = nullptr;
+void ResetInput() { TheInput() = InputState{}; }
+
+void SetTickerMode(std::uint8_t mode) { TheInput().TickerMode = mode; }
+
+void DropHeldRemote() { TheInput().HeldRemote = false; }
+
+void TickerDrawn() {
+  InputState& input = TheInput();
+  if (SecondsSince(input.LastTicker) > 6.0) input.LastTicker = TimerSeconds();
 }
 
 void StartInputClock() {
@@ -263,11 +265,11 @@ bool KeyWaiting() {
       } else {
         // Any other extended key is the sysop's: it acts now, and whatever
         // else was typed at the local keyboard is dropped with it.
-        if (scan >= 0 && gDispatcher != nullptr) {
+        if (scan >= 0 && TheInput().Dispatcher != nullptr) {
           unsigned char ignored = 0;
           platform::LocalReadKey();
           platform::LocalReadKey();
-          gDispatcher(static_cast<unsigned char>(scan), ignored);
+          TheInput().Dispatcher(static_cast<unsigned char>(scan), ignored);
         }
         while (platform::LocalKeyPressed()) platform::LocalReadKey();
       }
@@ -326,12 +328,12 @@ void CheckTimeLimit() {
   if (TimeRemaining() < 1) TimeLimitExit();
 }
 
-void SetSysopKeyDispatcher(SysopKeyDispatcher dispatcher) { gDispatcher = dispatcher; }
-void SetStatusLineRedraw(StatusLineRedraw redraw) { gStatusRedraw = redraw; }
+void SetSysopKeyDispatcher(SysopKeyDispatcher dispatcher) { TheInput().Dispatcher = dispatcher; }
+void SetStatusLineRedraw(StatusLineRedraw redraw) { TheInput().StatusRedraw = redraw; }
 
 void RedrawStatusLine() {
-  if (gStatusRedraw != nullptr) {
-    gStatusRedraw();
+  if (TheInput().StatusRedraw != nullptr) {
+    TheInput().StatusRedraw();
   } else {
     CheckTimeLimit();
   }

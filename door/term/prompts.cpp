@@ -116,9 +116,8 @@ unsigned char PausePrompt() {
 bool ShowFile(const std::string& path, bool clearFirst) {
   FileReader reader;
   if (platform::FileOpen(reader.file, path, platform::OpenMode::Read) != 0) return false;
-  OutputState& out = TheOutput();
-  const bool savedAnsi = out.LocalAnsi;
-  out.LocalAnsi = true;
+  const bool savedAnsi = TheOutput().LocalAnsi;
+  SetLocalAnsi(true);
   if (clearFirst) {
     SetColour(7, 0);
     ClearScreen();
@@ -129,7 +128,7 @@ bool ShowFile(const std::string& path, bool clearFirst) {
   for (;;) {
     if (stop || reader.AtEnd()) {
       platform::FileClose(reader.file);
-      out.LocalAnsi = savedAnsi;
+      SetLocalAnsi(savedAnsi);
       SetFore(7);
       return true;
     }
@@ -149,7 +148,7 @@ bool ShowFile(const std::string& path, bool clearFirst) {
       if (key == 27 || key == 's' || key == 'S') {
         platform::FileClose(reader.file);
         serial::PortPurgeOutput();
-        out.LocalAnsi = savedAnsi;
+        SetLocalAnsi(savedAnsi);
         return true;
       }
     }
