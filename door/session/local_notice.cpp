@@ -31,7 +31,7 @@ void LocalNotice(const std::string& text) {
 }
 
 void HostNotice(const std::string& text) {
-  if (toStderr || !platform::StderrApartFromLine()) return;
+  if (state.ToStderr || !platform::StderrApartFromLine()) return;
   platform::WriteStderr("veldrix: " + platform::Cp437ToUtf8(text) + "\n");
 }
 
