@@ -6,13 +6,13 @@
 
 namespace {
 
-using testsupport::BuiltProgram;
+using testsupport::ProgramPath;
 using testsupport::RunShell;
 using testsupport::ScratchDir;
 
 TEST(Programs, ExitcfgWithoutATerminalSaysSo) {
   ScratchDir dir;
-  EXPECT_EQ(RunShell("cd " + dir.path() + " && " + BuiltProgram("exitcfg") + " < /dev/null > /dev/null 2>&1"), 1);
+  EXPECT_EQ(RunShell("cd " + dir.path() + " && " + ProgramPath("exitcfg") + " < /dev/null > /dev/null 2>&1"), 1);
   EXPECT_FALSE(dir.Exists("EXITART.CFG"));
 }
 

@@ -124,9 +124,9 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 class ReadDropFileTest : public ::testing::Test {
  protected:
-  support::TempHome home;
+  testsupport::TempHome home;
   DoorSession& s = session::TheSession();
-  void SetUp() override { s.DropPath = home.Dir(); }
+  void SetUp() override { s.DropPath = home.path(); }
 };
 
 TEST_F(ReadDropFileTest, DoorSysWinsOverDorinfo) {
@@ -156,7 +156,7 @@ TEST_F(ReadDropFileTest, NodeZeroReadsDorinfo0AndRunsAsNode1) {
 }
 
 TEST_F(ReadDropFileTest, LocalLoginTakesTheNodeFromTheFirstArgument) {
-  platform::SetProgramArgs(std::vector<std::string>{home.Path("veldrix"), "4", "/L"});
+  platform::SetProgramArgs(std::vector<std::string>{home / "veldrix", "4", "/L"});
   s.LocalSession = true;
   s.UserName = "left over";
   session::ReadDropFile();
