@@ -66,4 +66,16 @@ std::unique_ptr<FossilDriver> NewDescriptorFossil(int inFd, int outFd);
 FossilDriver& TheFossilDriver();
 void InstallFossilDriver(FossilDriver* driver);  // nullptr restores stdio
 
+// Whether fd is open in this process: a host may leave the caller's line
+// open on a descriptor of its choice (the DOOR32.SYS comm handle).
+bool DescriptorOpen(int fd);
+// The standard line works on fd both ways instead of on 0 and 1; a
+// negative fd gives it standard input and output back. Only before the
+// line is first used.
+void UseLineDescriptor(int fd);
+// Whether standard error leads somewhere else than standard output and the
+// line (another file, pipe or terminal), so that writing there cannot
+// reach the caller.
+bool StderrApartFromLine();
+
 }  // namespace platform

@@ -30,6 +30,8 @@ std::string UpperCased(std::string text) {
 
 [[noreturn]] void FailMissing() {
   LocalNotice("\aERROR!  Unable to locate VELDRIX.CFG!  Run CONFIG.EXE to create a new one.");
+  HostNotice("ERROR!  Unable to locate VELDRIX.CFG (looked in the current directory and in " +
+             platform::HomeDir() + ").");
   platform::SleepMs(2000);
   platform::Terminate(0);
 }
@@ -37,6 +39,8 @@ std::string UpperCased(std::string text) {
 [[noreturn]] void FailVersion() {
   LocalNotice("\aERROR!  An invalid version of VELDRIX.CFG is begin used!\r\n");
   LocalNotice("Please run CONFIG.EXE to upgrade to v0.03.");
+  HostNotice("ERROR!  An invalid version of VELDRIX.CFG is begin used!  "
+             "Please run CONFIG.EXE to upgrade to v0.03.");
   platform::SleepMs(2300);
   platform::Terminate(0);
 }
@@ -67,6 +71,8 @@ void ReadSwitches(const std::vector<std::string>& args) {
   c.LocalScreenOff = false;
   c.MultiplexSlice = false;
   c.ForceAnsiLocal = false;
+  c.TelnetLine = false;
+  c.Utf8Line = false;
   c.UseFossil = false;
   c.LockedBaud = 0;
   state.Remote = true;
@@ -98,6 +104,14 @@ void ReadSwitches(const std::vector<std::string>& args) {
       }
       case 'R':
         c.ForceAnsiLocal = true;
+        break;
+      // These two take no value, so a Linux path given as an argument of
+      // its own (/tmp/..., /usr/...) is never read as one of them.
+      case 'T':
+        if (value.empty()) c.TelnetLine = true;
+        break;
+      case 'U':
+        if (value.empty()) c.Utf8Line = true;
         break;
       case 'V':
         c.LocalScreenOff = true;

@@ -22,6 +22,7 @@ struct DoorSession {
   bool LocalOnLine = false;
   std::uint8_t GraphicsLevel = 0;  // 3 or more = ANSI
   std::string DropPath;            // with a trailing separator, or empty
+  int LineHandle = -1;             // DOOR32.SYS comm handle; -1 = standard input/output
 };
 
 DoorSession& TheSession();

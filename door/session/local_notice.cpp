@@ -4,6 +4,7 @@
 #include "platform/console_presenter.h"
 #include "platform/console_viewer.h"
 #include "platform/cp437.h"
+#include "platform/fossil_driver.h"
 #include "platform/stderr_writer.h"
 
 namespace session {
@@ -27,6 +28,11 @@ void LocalNotice(const std::string& text) {
   platform::RefreshViewers();
   if (state.ToStderr && !platform::PresenterActive())
     platform::WriteStderr(platform::Cp437ToUtf8(text) + "\n");
+}
+
+void HostNotice(const std::string& text) {
+  if (state.ToStderr || !platform::StderrApartFromLine()) return;
+  platform::WriteStderr("veldrix: " + platform::Cp437ToUtf8(text) + "\n");
 }
 
 }  // namespace session
