@@ -210,8 +210,8 @@ TEST_F(ReadDropFileTest, Door32SysOnlyWhenNeitherOtherFileIsThere) {
   EXPECT_EQ(s.LineHandle, -1);
 
   session::ResetSession();
-  s.DropPath = home.Dir();
-  std::filesystem::remove(home.Path("DORINFO1.DEF"));
+  s.DropPath = home.path();
+  std::filesystem::remove(home / "DORINFO1.DEF");
   session::ReadDropFile();
   EXPECT_EQ(s.UserName, "Door Thirtytwo");
   EXPECT_EQ(s.LineHandle, 5);

@@ -33,7 +33,7 @@ TEST(Programs, Upgrade03EndsAtTheEndOfAnEmptyPipe) {
   std::string cd = "cd " + dir.path() + " && ";
   for (const char* input : {"true", "printf x"}) {
     SCOPED_TRACE(input);
-    EXPECT_EQ(RunShell(cd + input + " | timeout 10 " + BuiltProgram("upgrade03") + " > /dev/null"), 1);
+    EXPECT_EQ(RunShell(cd + input + " | timeout 10 " + ProgramPath("upgrade03") + " > /dev/null"), 1);
     EXPECT_FALSE(dir.Exists("DAT.OLD"));
   }
 }
