@@ -60,7 +60,7 @@ TEST(Programs, ExitcfgReportsASaveItCouldNotMakeOnTheTerminal) {
   size.ws_row = 25;
   size.ws_col = 80;
   ioctl(master, TIOCSWINSZ, &size);
-  std::string program = BuiltProgram("exitcfg");
+  std::string program = ProgramPath("exitcfg");
   if (program[0] != '/') {
     char* full = realpath(program.c_str(), nullptr);
     if (full) program = full;
