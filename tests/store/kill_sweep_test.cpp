@@ -98,7 +98,7 @@ class KillSweepTest : public StoreTest {
       CheckFiles(s, killed ? when : s.name + " unkilled");
       // The next session loads the list and adds a board with a comment.
       store::LoadList();
-      for (const auto& entry : std::filesystem::directory_iterator(home.Dir()))
+      for (const auto& entry : std::filesystem::directory_iterator(home.path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
             << when << ": " << entry.path() << " left behind";
       store::BbsRecord added = Entry("Added");
