@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "platform/run_error.h"
 
@@ -107,6 +108,22 @@ bool DirExists(const std::string& dosName) {
   std::string path = ResolvePath(dosName);
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+DosFile::~DosFile() {
+  if (fd >= 0) ::close(fd);
+}
+
+DosFile::DosFile(DosFile&& other) noexcept : fd(other.fd), path(std::move(other.path)) { other.fd = -1; }
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    if (fd >= 0) ::close(fd);
+    fd = other.fd;
+    path = std::move(other.path);
+    other.fd = -1;
+  }
+  return *this;
 }
 
 int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode) {

@@ -28,9 +28,20 @@ bool DirExists(const std::string& dosName);  // and it can be entered
 // several nodes at once never overwrite each other.
 enum class OpenMode { Read, Write, ReadWrite, Append };
 
+// An open file closes itself when it goes out of scope, also when a
+// run-time fault unwinds past it; FileClose is still called where its
+// result matters (after writing). Move-only: one owner per descriptor.
 struct DosFile {
   int fd = -1;
   std::string path;  // the resolved path
+
+  DosFile() = default;
+  ~DosFile();
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+
   bool IsOpen() const { return fd >= 0; }
 };
 

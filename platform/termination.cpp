@@ -17,6 +17,10 @@ void RunError(int code, const std::string& where) {
   throw Termination{code};
 }
 
+void CheckIo(int rc, const std::string& where) {
+  if (rc != 0) RunError(rc, where);
+}
+
 const RunFault& CurrentFault() { return fault; }
 
 void ClearFault() { fault = RunFault{}; }

@@ -24,6 +24,8 @@ struct RunFault {
 };
 
 [[noreturn]] void RunError(int code, const std::string& where);
+// A non-zero file result (see dos_file.h) ends the program as that fault.
+void CheckIo(int rc, const std::string& where);
 
 // The fault being reported, if the program is ending by one (code 0 = none).
 const RunFault& CurrentFault();

@@ -24,8 +24,6 @@ namespace browser {
 
 namespace {
 
-void SetTickerMode(std::uint8_t mode) { term::TheInput().TickerMode = mode; }
-
 bool IsSysop() {
   return session::TheSession().SecurityLevel >= session::TheConfig().SysopLevel;
 }
@@ -45,7 +43,7 @@ void DrawFrame() {
     term::PausePrompt();
     session::ExitDoor(true);
   }
-  SetTickerMode(term::kTickerOther);
+  term::SetTickerMode(term::kTickerOther);
   if (!TheBrowser().FrameDrawn) DrawFrame();
   term::Ticker();
   // The entry editor is not in this build yet, so nothing is added.
@@ -75,12 +73,12 @@ void ActOnItem() {
     case kItemDownload:
       // The entry viewer and the download command are not in this build
       // yet: the item is drawn, choosing it changes nothing.
-      SetTickerMode(term::kTickerOther);
+      term::SetTickerMode(term::kTickerOther);
       MarkLine();
       MarkItem();
       break;
     case kItemAdd:
-      SetTickerMode(term::kTickerOther);
+      term::SetTickerMode(term::kTickerOther);
       if (store::TheList().Count < store::kMaxEntries) {
         // The entry editor is not in this build yet.
         DrawListScreen();
@@ -111,7 +109,7 @@ void ActOnItem() {
       if (store::TheList().SearchMode) {
         LeaveSearch();
       } else {
-        SetTickerMode(term::kTickerOther);
+        term::SetTickerMode(term::kTickerOther);
         ConfirmExit();
         DrawMenuBar();
         MarkItem();
@@ -164,7 +162,7 @@ bool HandleCommandKey(unsigned char key) {
     case 'Q':
     case term::kKeyEscape: SelectItem(kItemQuit); return true;
     case '?':
-      SetTickerMode(term::kTickerOther);
+      term::SetTickerMode(term::kTickerOther);
       ShowHelp();
       MarkLine();
       MarkItem();
@@ -183,7 +181,7 @@ bool HandleCommandKey(unsigned char key) {
 
 void StartListScreen() {
   BrowserState& b = TheBrowser();
-  SetTickerMode(term::kTickerMainList);
+  term::SetTickerMode(term::kTickerMainList);
   if (b.FrameDrawn) {
     DrawListScreen();
     DrawMenuBar();
@@ -229,7 +227,7 @@ void BrowseList() {
   if (session::TheConfig().AutoAdd) AutoAdd();
   StartListScreen();
   for (;;) {
-    SetTickerMode(term::kTickerMainList);
+    term::SetTickerMode(term::kTickerMainList);
     HandleListKey(term::GetKey());
   }
 }

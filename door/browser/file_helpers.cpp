@@ -5,14 +5,6 @@
 
 namespace browser {
 
-namespace {
-
-void Check(int rc, const char* where) {
-  if (rc != 0) platform::RunError(rc, where);
-}
-
-}  // namespace
-
 std::int64_t FileSizeOf(const std::string& name) {
   platform::DosFile file;
   if (platform::FileOpen(file, name, platform::OpenMode::Read) != 0) return 0;
@@ -31,12 +23,9 @@ bool DirExists(const std::string& path) {
 
 void CopyFile(const std::string& source, const std::string& target) {
   platform::DosFile in, out;
-  Check(platform::FileOpen(in, source, platform::OpenMode::Read), "CopyFile open");
+  platform::CheckIo(platform::FileOpen(in, source, platform::OpenMode::Read), "CopyFile open");
   int rc = platform::FileCreate(out, target);
-  if (rc != 0) {
-    platform::FileClose(in);
-    platform::RunError(rc, "CopyFile create");
-  }
+  platform::CheckIo(rc, "CopyFile create");
   char block[2048];
   for (;;) {
     std::size_t got = 0;
@@ -45,10 +34,9 @@ void CopyFile(const std::string& source, const std::string& target) {
     rc = platform::FileWrite(out, block, got);
     if (rc != 0) break;
   }
-  platform::FileClose(in);
   int closed = platform::FileClose(out);
   if (rc == 0) rc = closed;
-  Check(rc, "CopyFile");
+  platform::CheckIo(rc, "CopyFile");
 }
 
 }  // namespace browser

@@ -51,7 +51,7 @@ void ConfirmExit() {
 }
 
 void EnterNumber(char firstDigit) {
-  term::TheInput().TickerMode = term::kTickerOther;
+  term::SetTickerMode(term::kTickerOther);
   std::string text;
   FieldEnd end;
   for (;;) {
@@ -85,7 +85,7 @@ void EnterNumber(char firstDigit) {
 }
 
 void SysopDelete() {
-  term::TheInput().TickerMode = term::kTickerOther;
+  term::SetTickerMode(term::kTickerOther);
   BrowserState& b = TheBrowser();
   for (;;) {
     StartRow22Prompt();
@@ -114,7 +114,7 @@ void SysopDelete() {
 }
 
 void ViewLog() {
-  term::TheInput().TickerMode = term::kTickerFullScreen;
+  term::SetTickerMode(term::kTickerFullScreen);
   term::SetColour(3, 0);
   term::ClearScreen();
   const std::string log = platform::HomeDir() + "VELDRIX.LOG";
@@ -132,7 +132,7 @@ void ViewLog() {
   DrawListScreen();
   term::ShowRule();
   DrawMenuBar();
-  term::TheInput().TickerMode = term::kTickerMainList;
+  term::SetTickerMode(term::kTickerMainList);
   term::Ticker();
   MarkLine();
   MarkItem();

@@ -67,7 +67,7 @@ const store::CommentBlock& CommentOf(const std::string& datBytes, const store::B
 
 std::string ReadCommentFile(const char* where) {
   std::string bytes;
-  store::CheckStore(platform::ReadWholeFile(store::DatPath(), bytes), where);
+  platform::CheckIo(platform::ReadWholeFile(store::DatPath(), bytes), where);
   return bytes;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/child_process.h"
+
 namespace serial {
 
 // The speed code a FOSSIL expects in AL (before 03h is added for 8N1).
@@ -20,5 +22,7 @@ void FossilPurge();
 void FossilPurgeOutput();
 void FossilDeinit();
 void FossilPush();
+void FossilLookNow();
+platform::ChildLine FossilChildLine();
 
 }  // namespace serial

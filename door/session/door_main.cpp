@@ -11,6 +11,7 @@
 #include "door/session/door_session.h"
 #include "door/session/exit_door.h"
 #include "door/session/in_use_flag.h"
+#include "door/session/local_notice.h"
 #include "door/session/run_fault.h"
 #include "door/session/store_init.h"
 #include "door/session/visit_file.h"
@@ -97,11 +98,11 @@ void InstallSysopConsole() {
 void ResetDoorState() {
   ResetConfig();
   ResetSession();
+  ResetNotice();
   ResetExit();
-  TheInUse() = InUseState{};
-  ReleaseProtocols();
+  ResetInUse();
+  ResetVisit();
   store::ResetStore();
-  TheVisit() = VisitState{};
   serial::ResetPortLayer();
   term::ResetOutput();
   term::ResetInput();
@@ -111,7 +112,7 @@ void ResetDoorState() {
   term::ResetStatusLine();
   term::ResetSavedScreens();
   term::ResetChat();
-  term::SeedRandom(0);
+  term::ResetRandom();
   browser::ResetBrowser();
   browser::ResetExportHooks();
   exporting::ResetExport();
@@ -128,18 +129,17 @@ void DoorMain(const std::vector<std::string>& args) {
   serial::ResetPortLayer();
   term::DetectMultitasker();
   InstallFaultHandler();
-  term::TheInput().TickerMode = term::kTickerFullScreen;
+  term::SetTickerMode(term::kTickerFullScreen);
 
   DoorInit(std::vector<std::string>(args.begin() + 1, args.end()));
   InstallSysopConsole();
-  term::TheOutput().LocalAnsi = true;
+  term::SetLocalAnsi(true);
   CheckInUse();
   ArmFaultSignals();
   LogEntry();
   EnsureDataDirectory();
   RequireAnsi();
 
-  store::TheList().NeedsSort = false;
   InitialiseStore();
   term::Randomize();
   const DoorConfig& c = TheConfig();

@@ -14,13 +14,10 @@ VisitState visit;
 
 std::string VisitPath() { return platform::HomeDir() + "VELDRIX.USR"; }
 
-void Check(int rc, const char* where) {
-  if (rc != 0) platform::RunError(rc, where);
-}
-
 }  // namespace
 
 VisitState& TheVisit() { return visit; }
+void ResetVisit() { visit = VisitState{}; }
 
 std::array<std::uint8_t, kVisitBytes> EncodeVisit(const VisitRecord& r) {
   std::array<std::uint8_t, kVisitBytes> b{};
@@ -43,27 +40,21 @@ VisitRecord DecodeVisit(const std::uint8_t* p) {
 void LoadVisit() {
   const std::string& name = TheSession().UserName;
   platform::DosFile file;
-  Check(platform::FileOpenOrCreate(file, VisitPath()), "LoadVisit");
+  platform::CheckIo(platform::FileOpenOrCreate(file, VisitPath()), "LoadVisit");
   int number = 0;
   for (;;) {
     std::array<std::uint8_t, kVisitBytes> bytes{};
     std::size_t got = 0;
-    int rc = platform::FileRead(file, bytes.data(), bytes.size(), got);
-    if (rc != 0) {
-      platform::FileClose(file);
-      platform::RunError(rc, "LoadVisit");
-    }
+    platform::CheckIo(platform::FileRead(file, bytes.data(), bytes.size(), got), "LoadVisit");
     if (got < bytes.size()) break;  // end of file (a torn last record is not a caller)
     ++number;
     VisitRecord record = DecodeVisit(bytes.data());
     if (record.Name.str() == name) {
       visit.Record = record;
       visit.Number = number;
-      platform::FileClose(file);
       return;
     }
   }
-  platform::FileClose(file);
   visit.Record = VisitRecord{};
   visit.Record.Name = name;
   visit.Record.LastVisit = store::Today();
@@ -72,13 +63,13 @@ void LoadVisit() {
 
 void SaveVisit() {
   platform::DosFile file;
-  Check(platform::FileOpenOrCreate(file, VisitPath()), "SaveVisit");
+  platform::CheckIo(platform::FileOpenOrCreate(file, VisitPath()), "SaveVisit");
   visit.Record.LastVisit = store::Today();
   auto bytes = EncodeVisit(visit.Record);
   int rc = platform::FileSeek(file, static_cast<std::int64_t>(visit.Number - 1) * kVisitBytes);
   if (rc == 0) rc = platform::FileWrite(file, bytes.data(), bytes.size());
   int closeRc = platform::FileClose(file);
-  Check(rc != 0 ? rc : closeRc, "SaveVisit");
+  platform::CheckIo(rc != 0 ? rc : closeRc, "SaveVisit");
 }
 
 bool FileExists(const std::string& path) { return platform::FileExists(path); }

@@ -10,6 +10,7 @@
 #include "door/store/list_view.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
+#include "platform/termination.h"
 
 namespace store {
 
@@ -73,7 +74,7 @@ std::vector<BbsRecord> IndexRecords(const DeleteRun& run, const BbsList& list, b
 void RewriteIndex(const std::vector<BbsRecord>& records) {
   std::vector<const BbsRecord*> pointers;
   for (const BbsRecord& r : records) pointers.push_back(&r);
-  CheckStore(WriteIdxFile(IdxPath(), pointers), "DeleteEntry");
+  platform::CheckIo(WriteIdxFile(IdxPath(), pointers), "DeleteEntry");
 }
 
 // A block only ever moves down (from the last place into a freed one), so
@@ -84,8 +85,8 @@ void MoveBlocks(const DeleteRun& run) {
   for (int k = 1; k <= run.Blocks; ++k) {
     if (run.Source[k] == k) continue;
     CommentBlock block;
-    CheckStore(ReadDatBlock(DatPath(), run.Source[k], block), "DeleteEntry");
-    CheckStore(WriteDatBlock(DatPath(), k, block), "DeleteEntry");
+    platform::CheckIo(ReadDatBlock(DatPath(), run.Source[k], block), "DeleteEntry");
+    platform::CheckIo(WriteDatBlock(DatPath(), k, block), "DeleteEntry");
   }
 }
 
@@ -103,7 +104,7 @@ void DropAdvertisements(const DeleteRun& run, const BbsList& list) {
 
 DeleteRun BeginDeletes() {
   DeleteRun run;
-  if (platform::FileExists(DatPath())) CheckStore(DatBlockCount(DatPath(), run.Blocks), "DeleteEntry");
+  if (platform::FileExists(DatPath())) platform::CheckIo(DatBlockCount(DatPath(), run.Blocks), "DeleteEntry");
   run.BlocksBefore = run.Blocks;
   run.Source.resize(static_cast<std::size_t>(run.Blocks) + 1);
   for (int k = 0; k <= run.Blocks; ++k) run.Source[k] = k;
@@ -129,7 +130,7 @@ void FinishDeletes(DeleteRun& run) {
   RewriteIndex(IndexRecords(run, list, false));
   MoveBlocks(run);
   if (!run.OldNumbers.empty()) RewriteIndex(IndexRecords(run, list, true));
-  if (run.Blocks < run.BlocksBefore) CheckStore(TruncateDat(DatPath(), run.Blocks), "DeleteEntry");
+  if (run.Blocks < run.BlocksBefore) platform::CheckIo(TruncateDat(DatPath(), run.Blocks), "DeleteEntry");
   DropAdvertisements(run, list);
   run = DeleteRun{};
 }

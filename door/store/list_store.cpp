@@ -4,6 +4,7 @@
 
 #include "door/store/default_list.h"
 #include "door/store/list_files.h"
+#include "door/store/store_start.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
 #include "platform/termination.h"
@@ -18,7 +19,7 @@ StoreState state;
 int DatBlocks(const char* where) {
   if (!platform::FileExists(DatPath())) CreateEmptyFile(DatPath(), where);
   int blocks = 0;
-  CheckStore(DatBlockCount(DatPath(), blocks), where);
+  platform::CheckIo(DatBlockCount(DatPath(), blocks), where);
   return blocks;
 }
 
@@ -29,17 +30,32 @@ BbsList& TheList() { return state.List; }
 
 void ResetStore() { state = StoreState{}; }
 
+void ResetSearch(std::uint8_t fields) {
+  state.SearchText.clear();
+  state.DaysBack = 0;
+  state.SearchFields = fields;
+  state.List.SearchMode = false;
+}
+
+void SetFilterWords(const std::vector<std::string>& words) {
+  state.FilterListCount = 0;
+  for (const std::string& word : words) {
+    if (state.FilterListCount == kMaxFilterWords) break;
+    state.FilterList[static_cast<std::size_t>(state.FilterListCount++)] = word;
+  }
+}
+
+void SetLastVisit(std::int32_t day) { state.LastVisit = day; }
+
+void UsePhoneMask(const std::string& phoneMask) { state.PhoneWidth = PhoneWidthFor(phoneMask); }
+
 std::string IdxPath() { return platform::HomeDir() + kIdxName; }
 std::string DatPath() { return platform::HomeDir() + kDatName; }
 
-void CheckStore(int rc, const char* where) {
-  if (rc != 0) platform::RunError(rc, where);
-}
-
 void CreateEmptyFile(const std::string& path, const char* where) {
   platform::DosFile file;
-  CheckStore(platform::FileCreate(file, path), where);
-  CheckStore(platform::FileClose(file), where);
+  platform::CheckIo(platform::FileCreate(file, path), where);
+  platform::CheckIo(platform::FileClose(file), where);
 }
 
 bool LoadList() {
@@ -50,7 +66,7 @@ bool LoadList() {
     CreateEmptyFile(DatPath(), "LoadList");
   }
   std::vector<BbsRecord> records;
-  CheckStore(ReadIdxRecords(IdxPath(), kMaxEntries, records), "LoadList");
+  platform::CheckIo(ReadIdxRecords(IdxPath(), kMaxEntries, records), "LoadList");
   for (auto& entry : list.Entries) entry.reset();
   list.Count = static_cast<int>(records.size());
   list.VisibleCount = list.Count;
@@ -69,7 +85,7 @@ void ReadComment(int i) {
   BbsRecord& entry = *list.Entries[i];
   int blocks = DatBlocks("ReadComment");
   if (entry.CommentNo >= 1 && entry.CommentNo <= blocks) {
-    CheckStore(ReadDatBlock(DatPath(), entry.CommentNo, list.Comment), "ReadComment");
+    platform::CheckIo(ReadDatBlock(DatPath(), entry.CommentNo, list.Comment), "ReadComment");
   } else {
     list.Comment = CommentBlock{};
     entry.CommentNo = 0;
@@ -85,15 +101,15 @@ void SaveEntry(int i) {
   // anew rather than written past the end, which would leave a gap.
   if (entry.CommentNo == 0 || entry.CommentNo > blocks)
     entry.CommentNo = static_cast<std::uint16_t>(blocks + 1);
-  CheckStore(WriteDatBlock(DatPath(), entry.CommentNo, list.Comment), "SaveEntry");
-  CheckStore(WriteIdxRecord(IdxPath(), i, entry), "SaveEntry");
+  platform::CheckIo(WriteDatBlock(DatPath(), entry.CommentNo, list.Comment), "SaveEntry");
+  platform::CheckIo(WriteIdxRecord(IdxPath(), i, entry), "SaveEntry");
 }
 
 void WriteList() {
   const BbsList& list = state.List;
   std::vector<const BbsRecord*> records;
   for (int i = 1; i <= list.Count; ++i) records.push_back(list.Entries[i].get());
-  CheckStore(WriteIdxFile(IdxPath(), records), "WriteList");
+  platform::CheckIo(WriteIdxFile(IdxPath(), records), "WriteList");
 }
 
 bool AppendEntry(const BbsRecord& record) {

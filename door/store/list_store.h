@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "door/store/bbs_record.h"
 
@@ -32,11 +33,17 @@ StoreState& TheStore();
 BbsList& TheList();
 void ResetStore();  // releases every entry and clears the state
 
+// No search: the full list is shown, no search text or day count, and the
+// fields a search looks in preset to `fields`.
+void ResetSearch(std::uint8_t fields);
+// The session's start-up hands the store what the list screens need.
+void SetFilterWords(const std::vector<std::string>& words);  // upper case, at most 20
+void SetLastVisit(std::int32_t day);
+void UsePhoneMask(const std::string& phoneMask);  // sets the phone column's width
+
 std::string IdxPath();  // HomeDir + "VELDRIX.IDX"
 std::string DatPath();  // HomeDir + "VELDRIX.DAT"
 
-// A non-zero file result ends the door as a run-time fault.
-void CheckStore(int rc, const char* where);
 // Creates (or empties) a file; a failure is a run-time fault.
 void CreateEmptyFile(const std::string& path, const char* where);
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/run_error.h"
+#include "platform/termination.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -41,6 +43,49 @@ TEST(ResolvePath, PrefersTheExactNameWhenTwoDifferOnlyInCase) {
   dir.Write("LOG.TXT", "upper");
   EXPECT_EQ(platform::ResolvePath(dir / "LOG.TXT"), dir / "LOG.TXT");
   EXPECT_EQ(platform::ResolvePath(dir / "log.txt"), dir / "log.txt");
+}
+
+bool DescriptorOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
+TEST(DosFile, AFaultThrownWhileAFileIsOpenClosesIt) {
+  ScratchDir dir;
+  dir.Write("VELDRIX.USR", "x");
+  int fd = -1;
+  try {
+    DosFile file;
+    ASSERT_EQ(platform::FileOpen(file, dir / "VELDRIX.USR", OpenMode::Read), 0);
+    fd = file.fd;
+    platform::CheckIo(platform::kDiskReadError, "LoadVisit");
+  } catch (const platform::Termination&) {
+  }
+  platform::ClearFault();
+  ASSERT_GE(fd, 0);
+  EXPECT_FALSE(DescriptorOpen(fd));
+}
+
+TEST(DosFile, AMoveHandsTheDescriptorOnAndClosesWhatItReplaces) {
+  ScratchDir dir;
+  dir.Write("A", "a");
+  dir.Write("B", "b");
+  DosFile a, b;
+  ASSERT_EQ(platform::FileOpen(a, dir / "A", OpenMode::Read), 0);
+  ASSERT_EQ(platform::FileOpen(b, dir / "B", OpenMode::Read), 0);
+  int fdA = a.fd, fdB = b.fd;
+  DosFile moved(std::move(a));
+  EXPECT_FALSE(a.IsOpen());
+  EXPECT_EQ(moved.fd, fdA);
+  EXPECT_EQ(moved.path, dir / "A");
+  moved = std::move(b);  // A's descriptor is closed, B's taken over
+  EXPECT_FALSE(DescriptorOpen(fdA));
+  EXPECT_EQ(moved.fd, fdB);
+  EXPECT_FALSE(b.IsOpen());
+  char c = 0;
+  std::size_t got = 0;
+  EXPECT_EQ(platform::FileRead(moved, &c, 1, got), 0);
+  EXPECT_EQ(c, 'b');
+  EXPECT_EQ(platform::FileClose(moved), 0);
+  EXPECT_FALSE(DescriptorOpen(fdB));
+  EXPECT_EQ(platform::FileClose(moved), platform::kFileNotOpen);  // closed once only
 }
 
 TEST(FileExists, IsFalseForADirectoryAndTrueForAFileInAnyCase) {

@@ -24,6 +24,16 @@ TEST(Termination, RunErrorRecordsTheFaultForTheExitChain) {
   EXPECT_EQ(platform::CurrentFault().code, 0);
 }
 
+TEST(Termination, CheckIoPassesSuccessAndEndsOnAFileFault) {
+  platform::ClearFault();
+  platform::CheckIo(0, "LoadVisit");
+  EXPECT_EQ(platform::CurrentFault().code, 0);
+  EXPECT_THROW(platform::CheckIo(100, "LoadVisit"), platform::Termination);
+  EXPECT_EQ(platform::CurrentFault().code, 100);
+  EXPECT_EQ(platform::CurrentFault().where, "LoadVisit");
+  platform::ClearFault();
+}
+
 TEST(Termination, ExitChainRunsLastAddedFirstAndSurvivesAnEndingInside) {
   std::vector<int> order;
   platform::ClearExitChain();

@@ -17,6 +17,7 @@ struct SwitchCase {
   std::string suffix;
   int node;
   std::string dropPath;
+  bool telnet = false, utf8 = false;
 };
 
 TEST(ReadSwitches, EachSwitchSetsItsSettingWhateverItsCase) {
@@ -32,6 +33,10 @@ TEST(ReadSwitches, EachSwitchSetsItsSettingWhateverItsCase) {
       {{"/PC:\\BBS\\"}, false, false, false, false, false, "", 1, "C:\\BBS\\"},
       // A lone /P: the path in the next argument is no switch.
       {{"/P", "/tmp/bbs"}, false, false, false, false, false, "", 1, "/"},
+      {{"/t"}, false, false, false, false, false, "", 1, "", true, false},
+      {{"/U", "/T"}, false, false, false, false, false, "", 1, "", true, true},
+      // /T and /U take no value: a path of its own is neither.
+      {{"/tmp/bbs", "/usr/local"}, false, false, false, false, false, "", 1, ""},
       // Not switches, or unknown letters: ignored.
       {{"/", "A", "L", "/X", "/Zed"}, false, false, false, false, false, "", 1, ""},
   };
@@ -49,6 +54,8 @@ TEST(ReadSwitches, EachSwitchSetsItsSettingWhateverItsCase) {
     EXPECT_EQ(config.ConfigSuffix, c.suffix) << label;
     EXPECT_EQ(s.NodeNumber, c.node) << label;
     EXPECT_EQ(s.DropPath, c.dropPath) << label;
+    EXPECT_EQ(config.TelnetLine, c.telnet) << label;
+    EXPECT_EQ(config.Utf8Line, c.utf8) << label;
   }
 }
 

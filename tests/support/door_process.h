@@ -25,9 +25,12 @@ enum class DoorLine { Socket, Terminal };
 class DoorProcess {
  public:
   // Copies veldrix into home and starts it there with the arguments (after
-  // the program name), in `workDir` (the home when empty).
+  // the program name), in `workDir` (the home when empty). With a `lineFd`
+  // the socket is that descriptor of the door, as a DOOR32.SYS host leaves
+  // it, and standard input and output are /dev/null.
   DoorProcess(const std::string& home, const std::vector<std::string>& args,
-              const std::string& workDir = "", DoorLine line = DoorLine::Socket);
+              const std::string& workDir = "", DoorLine line = DoorLine::Socket,
+              int lineFd = -1);
   ~DoorProcess();  // a door still running is killed
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;

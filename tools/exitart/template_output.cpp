@@ -15,13 +15,9 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 2048;
 
-void Check(int rc, const std::string& path) {
-  if (rc != 0) platform::RunError(rc, path);
-}
-
 void Flush(platform::DosFile& output, TemplateFiller& filler) {
   if (filler.out.empty()) return;
-  Check(platform::FileWrite(output, filler.out.data(), filler.out.size()), output.path);
+  platform::CheckIo(platform::FileWrite(output, filler.out.data(), filler.out.size()), output.path);
   filler.out.clear();
 }
 
@@ -44,13 +40,13 @@ void GenerateOutput(const std::string& templatePath, const std::string& outputPa
     return;
   }
   std::int64_t size = 0;
-  Check(platform::FileSize(input, size), input.path);
+  platform::CheckIo(platform::FileSize(input, size), input.path);
   TemplateFiller filler;
   std::vector<unsigned char> block(kBlockBytes);
   std::int64_t done = 0;
   for (;;) {
     std::size_t got = 0;
-    Check(platform::FileRead(input, block.data(), block.size(), got), input.path);
+    platform::CheckIo(platform::FileRead(input, block.data(), block.size(), got), input.path);
     if (got == 0) break;
     std::size_t step = got < 10 ? 1 : got / 10;
     for (std::size_t i = 0; i < got; ++i) {
@@ -62,7 +58,7 @@ void GenerateOutput(const std::string& templatePath, const std::string& outputPa
   }
   FillFinish(filler);
   Flush(output, filler);
-  Check(platform::FileClose(output), outputPath);
+  platform::CheckIo(platform::FileClose(output), outputPath);
   platform::FileClose(input);
   ShowPercent(100, kLightCyan);
 }

@@ -15,10 +15,6 @@ namespace {
 constexpr int kOldCommentOffset = 174;
 constexpr int kOldAddedByOffset = 562;
 
-void Check(int rc, const std::string& what) {
-  if (rc != 0) platform::RunError(rc, what);
-}
-
 // Y or N from the keyboard; other keys are ignored, the second byte of an
 // extended key included. With no keyboard left the answer is N.
 char AskYesNo() {
@@ -38,12 +34,12 @@ void Convert(platform::DosFile& old, platform::DosFile& idx, platform::DosFile& 
   std::array<std::uint8_t, kOldRecordBytes> bytes{};
   for (int n = 1;; ++n) {
     std::size_t got = 0;
-    Check(platform::FileRead(old, bytes.data(), bytes.size(), got), old.path);
+    platform::CheckIo(platform::FileRead(old, bytes.data(), bytes.size(), got), old.path);
     if (got < bytes.size()) return;  // the end (a truncated last record is left behind)
     ConvertedEntry entry = ConvertOldRecord(bytes.data(), n);
     store::RecordBytes record = store::EncodeRecord(entry.record);
-    Check(platform::FileWrite(idx, record.data(), record.size()), idx.path);
-    Check(platform::FileWrite(dat, entry.comment.data(), entry.comment.size()), dat.path);
+    platform::CheckIo(platform::FileWrite(idx, record.data(), record.size()), idx.path);
+    platform::CheckIo(platform::FileWrite(dat, entry.comment.data(), entry.comment.size()), dat.path);
   }
 }
 
@@ -110,9 +106,9 @@ int RunUpgrade03() {
   }
   platform::FileClose(probe);
   PrintTinted("Renaming To DAT.OLD...\r\n");
-  Check(platform::FileRename("VELDRIX.DAT", "DAT.OLD"), "DAT.OLD");
+  platform::CheckIo(platform::FileRename("VELDRIX.DAT", "DAT.OLD"), "DAT.OLD");
   platform::DosFile old, idx, dat;
-  Check(platform::FileOpen(old, "DAT.OLD", platform::OpenMode::Read), "DAT.OLD");
+  platform::CheckIo(platform::FileOpen(old, "DAT.OLD", platform::OpenMode::Read), "DAT.OLD");
   PrintTinted("Creating VELDRIX.IDX...\r\n");
   if (platform::FileCreate(idx, "VELDRIX.IDX") != 0) {
     platform::FileClose(old);
@@ -120,12 +116,12 @@ int RunUpgrade03() {
     return 1;
   }
   PrintTinted("Creating VELDRIX.DAT...\r\n");
-  Check(platform::FileCreate(dat, "VELDRIX.DAT"), "VELDRIX.DAT");
+  platform::CheckIo(platform::FileCreate(dat, "VELDRIX.DAT"), "VELDRIX.DAT");
   PrintTinted("Converting Data...\r\n");
   Convert(old, idx, dat);
   PrintTinted("Upgrade Complete.\r\n");
-  Check(platform::FileClose(idx), "VELDRIX.IDX");
-  Check(platform::FileClose(dat), "VELDRIX.DAT");
+  platform::CheckIo(platform::FileClose(idx), "VELDRIX.IDX");
+  platform::CheckIo(platform::FileClose(dat), "VELDRIX.DAT");
   platform::FileClose(old);
   ClosingText();
   return 0;

@@ -15,13 +15,9 @@ namespace {
 
 constexpr int kCommentNoOffset = 178;
 
-void Check(int rc, const std::string& what) {
-  if (rc != 0) platform::RunError(rc, what);
-}
-
 std::int64_t SizeOf(platform::DosFile& file) {
   std::int64_t size = 0;
-  Check(platform::FileSize(file, size), file.path);
+  platform::CheckIo(platform::FileSize(file, size), file.path);
   return size;
 }
 
@@ -66,7 +62,7 @@ int RunUpgrade04() {
   // open would lose every comment.
   if (int rc = platform::FileOpen(dat, "VELDRIX.DAT", platform::OpenMode::ReadWrite); rc != 0) {
     if (rc != platform::kFileNotFound) platform::RunError(rc, dat.path);
-    Check(platform::FileCreate(dat, "VELDRIX.DAT"), "VELDRIX.DAT");
+    platform::CheckIo(platform::FileCreate(dat, "VELDRIX.DAT"), "VELDRIX.DAT");
   }
   int blocks = static_cast<int>(SizeOf(dat) / store::kCommentBytes);
   int records = static_cast<int>(SizeOf(idx) / store::kRecordBytes);
@@ -75,7 +71,7 @@ int RunUpgrade04() {
   std::vector<std::uint16_t> numbers;
   for (store::RecordBytes& record : bytes) {
     std::size_t got = 0;
-    Check(platform::FileRead(idx, record.data(), record.size(), got), idx.path);
+    platform::CheckIo(platform::FileRead(idx, record.data(), record.size(), got), idx.path);
     if (got < record.size()) platform::RunError(platform::kDiskReadError, idx.path);
     numbers.push_back(store::ReadU16(&record[kCommentNoOffset]));
   }
@@ -85,19 +81,18 @@ int RunUpgrade04() {
     if (repaired[r] == numbers[r]) continue;
     std::uint8_t field[2];
     store::WriteU16(field, repaired[r]);
-    Check(platform::FileSeek(idx, static_cast<std::int64_t>(r) * store::kRecordBytes +
-                                      kCommentNoOffset),
-          idx.path);
-    Check(platform::FileWrite(idx, field, sizeof field), idx.path);
+    std::int64_t at = static_cast<std::int64_t>(r) * store::kRecordBytes + kCommentNoOffset;
+    platform::CheckIo(platform::FileSeek(idx, at), idx.path);
+    platform::CheckIo(platform::FileWrite(idx, field, sizeof field), idx.path);
   }
   // New blocks start where the last whole block ends.
   store::CommentBytes empty{};
   for (int b = blocks; b < records; ++b) {
-    Check(platform::FileSeek(dat, static_cast<std::int64_t>(b) * store::kCommentBytes), dat.path);
-    Check(platform::FileWrite(dat, empty.data(), empty.size()), dat.path);
+    platform::CheckIo(platform::FileSeek(dat, static_cast<std::int64_t>(b) * store::kCommentBytes), dat.path);
+    platform::CheckIo(platform::FileWrite(dat, empty.data(), empty.size()), dat.path);
   }
-  Check(platform::FileClose(idx), "VELDRIX.IDX");
-  Check(platform::FileClose(dat), "VELDRIX.DAT");
+  platform::CheckIo(platform::FileClose(idx), "VELDRIX.IDX");
+  platform::CheckIo(platform::FileClose(dat), "VELDRIX.DAT");
   PrintTinted("Done!|");
   return 0;
 }

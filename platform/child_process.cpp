@@ -1,0 +1,133 @@
+#include "platform/child_process.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/run_error.h"
+
+namespace platform {
+
+namespace {
+
+int StartErrorFromErrno(int err) {
+  switch (err) {
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG: return kPathNotFound;
+    case ENOMEM:
+    case E2BIG:
+    case EAGAIN: return kNotEnoughMemory;
+    case EACCES:
+    case EPERM: return kAccessDenied;
+    default: return FaultFromErrno(err);
+  }
+}
+
+bool SameFile(int a, int b) {
+  struct stat sa, sb;
+  if (a < 0 || b < 0 || fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Only async-signal-safe calls between fork and exec.
+[[noreturn]] void StartInChild(const std::string& interpreter, const std::string& command,
+                               int in, int out, int err, int report) {
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(err, 2);
+  long maxFd = sysconf(_SC_OPEN_MAX);
+  if (maxFd < 0 || maxFd > 4096) maxFd = 4096;
+  for (int fd = 3; fd < maxFd; ++fd) {
+    if (fd != report) close(fd);
+  }
+  // The door ignores SIGPIPE and blocks nothing; the child starts clean.
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaction(s, &dfl, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  const char* argv[] = {interpreter.c_str(), "-c", command.c_str(), nullptr};
+  execv(interpreter.c_str(), const_cast<char* const*>(argv));
+  int e = errno;
+  ssize_t ignored = write(report, &e, sizeof e);
+  (void)ignored;
+  _exit(127);
+}
+
+int ExitStatusOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) {
+    int sig = WTERMSIG(status);
+    return sig == SIGINT ? 0x100 : 0x200 | (sig & 0xFF);
+  }
+  return 0x200;
+}
+
+}  // namespace
+
+ChildRun RunChild(const std::string& interpreter, const std::string& command,
+                  const ChildLine& line, const std::function<bool()>& stopAsked) {
+  ChildRun run;
+  int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0) {
+    run.startError = run.exitStatus = StartErrorFromErrno(errno);
+    return run;
+  }
+  const int in = line.inFd >= 0 ? line.inFd : null;
+  const int out = line.outFd >= 0 ? line.outFd : null;
+  const bool errorIsLine = SameFile(2, line.outFd) || SameFile(2, line.inFd);
+  const int err = (isatty(2) == 1 || errorIsLine || fcntl(2, F_GETFL) < 0) ? null : 2;
+
+  struct termios saved {};
+  const bool tty = line.inFd >= 0 && isatty(line.inFd) == 1 && tcgetattr(line.inFd, &saved) == 0;
+
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    run.startError = run.exitStatus = StartErrorFromErrno(errno);
+    close(null);
+    return run;
+  }
+  pid_t pid = fork();
+  if (pid == 0) StartInChild(interpreter, command, in, out, err, report[1]);
+  close(report[1]);
+  if (pid < 0) {
+    run.startError = run.exitStatus = StartErrorFromErrno(errno);
+    close(report[0]);
+    close(null);
+    return run;
+  }
+  int childErrno = 0;
+  ssize_t got;
+  do {
+    got = read(report[0], &childErrno, sizeof childErrno);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+
+  int status = 0;
+  bool stopped = false;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) break;
+    if (!stopped && stopAsked && stopAsked()) {
+      kill(pid, SIGTERM);
+      stopped = true;
+    }
+  }
+  if (tty) tcsetattr(line.inFd, TCSANOW, &saved);
+  close(null);
+  if (got == static_cast<ssize_t>(sizeof childErrno)) {
+    run.startError = run.exitStatus = StartErrorFromErrno(childErrno);
+  } else {
+    run.exitStatus = ExitStatusOf(status);
+  }
+  return run;
+}
+
+}  // namespace platform
