@@ -213,7 +213,7 @@ void ResetChat() {
 void SetChatFrameHooks(FrameDrawnQuery drawn, FrameDrawnMark mark) { hooks = {drawn, mark}; }
 
 void SysopChat() {
-  InputState& input = TheInput();
+  const InputState& input = TheInput();
   if (Logging()) {
     OpenChatLog();
     session::WriteLog("SysOp broke in for chat (see CHAT.LOG for the juicy details).");
@@ -222,10 +222,10 @@ void SysopChat() {
     LogLine("");
   }
   std::uint8_t tickerMode = input.TickerMode;
-  input.TickerMode = kTickerChat;
+  SetTickerMode(kTickerChat);
   int x = platform::ConsoleWhereX(), y = platform::ConsoleWhereY();
   unsigned char attr = platform::ConsoleAttr();
-  input.FromExtended = false;
+  ClearExtended();
 
   ChatState& chat = TheChat();
   chat.Sysop = ChatWindow{{}, 1, kSysopFirstRow};
@@ -272,12 +272,12 @@ void SysopChat() {
     session::WriteLog("SysOp exited chat mode.");
   }
   if (hooks.mark != nullptr) hooks.mark();
-  TheTicker().ChatActive = false;
+  SetChatActive(false);
   Ticker();
   SetColour(attr % 16, attr / 16);
   GotoXY(x, y);
-  input.TickerMode = tickerMode;
-  input.LastTicker = TimerSeconds() - 5.0;
+  SetTickerMode(tickerMode);
+  TickerSoon();
 }
 
 }  // namespace term

@@ -102,10 +102,9 @@ Saved BeginRowTwentyFive() {
 }
 
 void EndRowTwentyFive(const Saved& saved) {
-  OutputState& out = TheOutput();
+  SetLocalFore(saved.fore);
+  SetLocalBack(saved.back);
   platform::ConsoleSetAttr(saved.attr);
-  out.LocalFore = saved.fore;
-  out.LocalBack = saved.back;
   platform::ConsoleWindow(1, 1, platform::kConsoleCols, kRow - 1);
   platform::ConsoleGotoXY(saved.x, saved.y);
   if (!session::TheConfig().LocalScreenOff) NormalCursor();

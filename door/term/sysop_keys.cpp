@@ -55,7 +55,7 @@ bool SysopKey(unsigned char scan, unsigned char& key) {
     case kScanAltC:
       key = 0;
       if (TheTicker().ChatActive) return true;
-      TheTicker().ChatActive = true;
+      SetChatActive(true);
       SysopChat();
       key = kKeyRedraw;
       return true;
@@ -66,10 +66,10 @@ bool SysopKey(unsigned char scan, unsigned char& key) {
       MemoryReport();
       break;
     case kScanPgUp:
-      TheInput().TimeAdjust = static_cast<std::int16_t>(TheInput().TimeAdjust + 5);
+      AdjustTime(5);
       break;
     case kScanPgDn:
-      TheInput().TimeAdjust = static_cast<std::int16_t>(TheInput().TimeAdjust - 5);
+      AdjustTime(-5);
       break;
     case kScanAltT:
       EjectCaller();
@@ -113,7 +113,7 @@ void SysopShell() {
   // The shell ran as a child, so the door's own directory never changed.
   Ticker();
   session::WriteLog("SysOp returned from DOS shell.");
-  TheInput().LastActivity = TimerSeconds();
+  MarkActivity();
   GotoXY(x, y);
   SetColour(attr % 16, attr / 16);
 }
