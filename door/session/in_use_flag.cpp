@@ -1,6 +1,7 @@
 #include "door/session/in_use_flag.h"
 
 #include "door/session/activity_log.h"
+#include "door/session/exit_door.h"
 #include "door/store/day_number.h"
 #include "door/store/short_string.h"
 #include "door/term/input.h"
@@ -79,6 +80,7 @@ void WriteFlag(platform::DosFile& flag, const InUseExpiry& expiry) {
 }
 
 [[noreturn]] void RefuseCaller() {
+  TheExit().TurnedAway = true;
   std::string screen = platform::HomeDir() + "INUSE.ANS";
   if (platform::FileExists(screen)) {
     term::ShowFile(screen, true);

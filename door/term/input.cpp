@@ -300,7 +300,7 @@ std::int16_t TimeRemaining() {
 
 void CarrierLostExit() {
   platform::ConsoleWriteText("\r\nCarrier dropped, returning to BBS...\r\n");
-  session::WriteLog("Lost carrier.");
+  if (!session::TheExit().TurnedAway) session::WriteLog("Lost carrier.");
   session::ExitDoor(true);
 }
 

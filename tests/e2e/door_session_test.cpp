@@ -202,6 +202,9 @@ TEST_F(DoorE2eTest, HangingUpDuringTheInUseNoticeLeavesTheOtherNodesFlag) {
   EXPECT_EQ(door.Wait(), 0);
   EXPECT_EQ(Read("INUSE.FLG"), held);
   EXPECT_FALSE(Has(Log(), "exited Veldrix.")) << Log();
+  // The refusal logs nothing, and neither does the hang-up after it.
+  EXPECT_FALSE(Has(Log(), "Lost carrier.")) << Log();
+  EXPECT_FALSE(Exists("VELDRIX.LOG"));
   EXPECT_FALSE(Exists("VELDRIX.USR"));
 }
 

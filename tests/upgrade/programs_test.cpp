@@ -25,4 +25,17 @@ TEST(Programs, UpgradersConvertAndRepairInTheCurrentDirectory) {
   EXPECT_EQ(RunShell(cd + BuiltProgram("upgrade04") + " > /dev/null"), 1);
 }
 
+// A pipe whose writer closed with nothing in it is the end of the keys,
+// not a keyboard that may still type: the question counts it as N.
+TEST(Programs, Upgrade03EndsAtTheEndOfAnEmptyPipe) {
+  ScratchDir dir;
+  dir.Write("VELDRIX.DAT", std::string(601, '\0'));
+  std::string cd = "cd " + dir.path() + " && ";
+  for (const char* input : {"true", "printf x"}) {
+    SCOPED_TRACE(input);
+    EXPECT_EQ(RunShell(cd + input + " | timeout 10 " + BuiltProgram("upgrade03") + " > /dev/null"), 1);
+    EXPECT_FALSE(dir.Exists("DAT.OLD"));
+  }
+}
+
 }  // namespace
