@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "door/browser/add_entry.h"
+#include "door/browser/bbs_viewer.h"
+#include "door/browser/search_list.h"
 #include "door/browser/list_commands.h"
 #include "door/browser/list_paging.h"
 #include "door/browser/list_screen.h"
@@ -46,7 +49,7 @@ void DrawFrame() {
   term::SetTickerMode(term::kTickerOther);
   if (!TheBrowser().FrameDrawn) DrawFrame();
   term::Ticker();
-  // The entry editor is not in this build yet, so nothing is added.
+  AddEntry();
   ClearRow21();
   session::ExitDoor(false);
 }
@@ -70,9 +73,14 @@ void ActOnItem() {
   BrowserState& b = TheBrowser();
   switch (b.MenuItem) {
     case kItemView:
+      term::SetTickerMode(term::kTickerOther);
+      ViewEntry(store::TheList().View[static_cast<std::size_t>(b.CurrentLine)]);
+      MarkLine();
+      MarkItem();
+      break;
     case kItemDownload:
-      // The entry viewer and the download command are not in this build
-      // yet: the item is drawn, choosing it changes nothing.
+      // The download command is not in this build yet: the item is drawn,
+      // choosing it changes nothing.
       term::SetTickerMode(term::kTickerOther);
       MarkLine();
       MarkItem();
@@ -80,7 +88,7 @@ void ActOnItem() {
     case kItemAdd:
       term::SetTickerMode(term::kTickerOther);
       if (store::TheList().Count < store::kMaxEntries) {
-        // The entry editor is not in this build yet.
+        AddEntry();
         DrawListScreen();
       } else {
         term::GotoXY(2, 22);
@@ -100,7 +108,8 @@ void ActOnItem() {
       PrevPage();
       break;
     case kItemSearch:
-      // The search screen is not in this build yet.
+      term::SetTickerMode(term::kTickerOther);
+      SearchList();
       DrawMenuBar();
       MarkLine();
       MarkItem();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/browser/bbs_viewer.h"
 #include "door/browser/edit_field.h"
 #include "door/browser/list_screen.h"
 #include "door/browser/menu_bar.h"
@@ -70,9 +71,7 @@ void EnterNumber(char firstDigit) {
     const int n = NumberTyped(text);
     if (n >= 1 && n <= store::TheList().VisibleCount) {
       if (n >= b.PageTop && n < b.PageTop + kPageLines) MoveMarker(n);
-      // The entry viewer is not in this build yet; the number only moves
-      // the marker, and the prompt gives way to the menu bar again.
-      DrawMenuBar();
+      ViewEntry(store::TheList().View[static_cast<std::size_t>(n)]);
     } else {
       term::GotoXY(2, 22);
       term::SendTinted("Invalid BBS Number.    ");

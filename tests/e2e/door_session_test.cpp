@@ -170,6 +170,11 @@ TEST_F(DoorE2eTest, EachClearedScreenStartsAtTheTopOfAnXtermClassTerminal) {
 TEST_F(DoorE2eTest, SysopAndAutoAddAreLogged) {
   DoorSys("SYSOP PERSON", "GR", "255");
   DoorProcess door(home, {"/A"});
+  // Auto-add opens the entry editor; the sysop gives the add up.
+  ASSERT_TRUE(door.WaitFor("Software  :")) << door.VisibleText();
+  door.Send("\x1b");
+  ASSERT_TRUE(door.WaitFor("Abort?")) << door.VisibleText();
+  door.Send("Y");
   EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
   std::string log = Log();
   EXPECT_TRUE(Has(log, "Sysop Person entered Veldrix.  [28800 baud]  [AutoAdd]\r\n")) << log;
