@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct Result {
 // standard error goes to err.txt, or with `stderrToOutput` to standard
 // output.
 Result RunDoor(const ScratchDir& home, const std::string& args, bool stderrToOutput = false) {
-  std::filesystem::copy_file(std::string(std::getenv("VELDRIX_BIN")) + "/veldrix",
+  std::filesystem::copy_file(testsupport::ProgramPath("veldrix"),
                              home / "veldrix",
                              std::filesystem::copy_options::overwrite_existing);
   std::string command = "cd " + home.path() + " && ./veldrix " + args + " </dev/null >" +

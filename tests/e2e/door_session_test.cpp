@@ -17,6 +17,7 @@
 #include "tests/support/caller_screen.h"
 #include "tests/support/door_process.h"
 #include "tests/support/flag_holder.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -24,26 +25,14 @@ using testsupport::DoorProcess;
 
 class DoorE2eTest : public ::testing::Test {
  protected:
-  std::string home;
+  testsupport::ScratchDir dir;
+  std::string home = dir.path();
 
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veldrix-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home = pattern + "/";
-    Config("");
-  }
-  void TearDown() override { std::filesystem::remove_all(home); }
+  void SetUp() override { Config(""); }
 
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(home + name, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(home + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  bool Exists(const std::string& name) { return std::filesystem::exists(home + name); }
+  void Write(const std::string& name, const std::string& bytes) { dir.Write(name, bytes); }
+  std::string Read(const std::string& name) { return dir.Read(name); }
+  bool Exists(const std::string& name) { return dir.Exists(name); }
 
   // VELDRIX.CFG from the defaults plus these `key = value` lines.
   void Config(const std::string& lines) {
@@ -217,7 +206,7 @@ TEST_F(DoorE2eTest, AnAddedBoardIsInTheListSortedByNameAfterANormalExit) {
 TEST_F(DoorE2eTest, AHeldDoorTurnsTheCallerAwayAndKeepsTheFlag) {
   DoorSys("ANN LEE");
   std::string held = session::EncodeInUseFlag({RealToday() + 1, 0});
-  support::FlagHolder otherNode(home + "INUSE.FLG", held);
+  testsupport::FlagHolder otherNode(home + "INUSE.FLG", held);
   DoorProcess door(home, {});
   ASSERT_TRUE(door.WaitFor("Please Try Again Later.")) << door.Output();
   door.Send("x");
@@ -233,7 +222,7 @@ TEST_F(DoorE2eTest, AHeldDoorTurnsTheCallerAwayAndKeepsTheFlag) {
 TEST_F(DoorE2eTest, HangingUpDuringTheInUseNoticeLeavesTheOtherNodesFlag) {
   DoorSys("ANN LEE");
   std::string held = session::EncodeInUseFlag({RealToday() + 1, 0});
-  support::FlagHolder otherNode(home + "INUSE.FLG", held);
+  testsupport::FlagHolder otherNode(home + "INUSE.FLG", held);
   DoorProcess door(home, {});
   ASSERT_TRUE(door.WaitFor("Please Try Again Later.")) << door.VisibleText();
   door.HangUp();

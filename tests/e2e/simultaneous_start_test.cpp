@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/support/door_process.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -57,11 +58,9 @@ void Release(const std::vector<std::string>& pipes) {
 
 class SimultaneousStartTest : public ::testing::Test {
  protected:
-  std::string home;
+  testsupport::ScratchDir dir;
+  std::string home = dir.path();
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veldrix-start-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home = pattern + "/";
     std::FILE* cfg = std::fopen((home + "cfg.txt").c_str(), "w");
     std::fputs("ShowLogo = false\n", cfg);
     std::fclose(cfg);
@@ -69,7 +68,6 @@ class SimultaneousStartTest : public ::testing::Test {
                                        home + "VELDRIX.CFG"}),
               0);
   }
-  void TearDown() override { std::filesystem::remove_all(home); }
 
   // One trial of `nodes` doors; returns how many got in.
   int Trial(int nodes) {

@@ -18,13 +18,13 @@
 
 namespace {
 
-using testsupport::BuiltProgram;
+using testsupport::ProgramPath;
 using testsupport::RunShell;
 using testsupport::ScratchDir;
 
 TEST(Programs, ExitcfgWithoutATerminalSaysSo) {
   ScratchDir dir;
-  EXPECT_EQ(RunShell("cd " + dir.path() + " && " + BuiltProgram("exitcfg") + " < /dev/null > /dev/null 2>&1"), 1);
+  EXPECT_EQ(RunShell("cd " + dir.path() + " && " + ProgramPath("exitcfg") + " < /dev/null > /dev/null 2>&1"), 1);
   EXPECT_FALSE(dir.Exists("EXITART.CFG"));
 }
 
@@ -60,7 +60,7 @@ TEST(Programs, ExitcfgReportsASaveItCouldNotMakeOnTheTerminal) {
   size.ws_row = 25;
   size.ws_col = 80;
   ioctl(master, TIOCSWINSZ, &size);
-  std::string program = BuiltProgram("exitcfg");
+  std::string program = ProgramPath("exitcfg");
   if (program[0] != '/') {
     char* full = realpath(program.c_str(), nullptr);
     if (full) program = full;

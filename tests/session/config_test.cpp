@@ -41,7 +41,7 @@ TEST(ReadSwitches, EachSwitchSetsItsSettingWhateverItsCase) {
       {{"/", "A", "L", "/X", "/Zed"}, false, false, false, false, false, "", 1, ""},
   };
   for (const SwitchCase& c : cases) {
-    support::TempHome home;
+    testsupport::TempHome home;
     session::ReadSwitches(c.args);
     const session::DoorConfig& config = session::TheConfig();
     const session::DoorSession& s = session::TheSession();
@@ -73,12 +73,12 @@ TEST(HexValue, ReadsPortAddressesAsHexadecimal) {
 // directory for the file the door looks for first.
 class ConfigFileTest : public ::testing::Test {
  protected:
-  support::TempHome home;
+  testsupport::TempHome home;
   std::filesystem::path previousDir = std::filesystem::current_path();
 
   void SetUp() override {
-    std::filesystem::create_directory(home.Path("work"));
-    std::filesystem::current_path(home.Path("work"));
+    std::filesystem::create_directory(home / "work");
+    std::filesystem::current_path(home / "work");
   }
   void TearDown() override { std::filesystem::current_path(previousDir); }
 
@@ -137,7 +137,7 @@ TEST_F(ConfigFileTest, TheMSwitchNamesTheFileInTheCurrentDirectoryOnly) {
   EXPECT_EQ(session::TheConfig().BbsName.str(), "Node one");
 
   home.Write("work/Veldrix02.Cfg", "");
-  std::filesystem::remove(home.Path("work/Veldrix02.Cfg"));
+  std::filesystem::remove(home / "work/Veldrix02.Cfg");
   home.Write("VELDRIX02.CFG", Main(Named("Wrong")));  // beside the program, /M is not used
   ASSERT_EQ(Read({"/M02"}), -1);
   EXPECT_EQ(session::TheConfig().BbsName.str(), "Home");
@@ -172,9 +172,9 @@ TEST_F(ConfigFileTest, AShortFileOrAnotherVersionIsReportedAndEndsWithZero) {
   session::DoorConfig other = Named("Board");
   other.Version = 2;
   for (const std::string& bytes : {Main(Named("Board")).substr(0, 349), Main(other)}) {
-    support::TempHome again;
-    std::filesystem::create_directory(again.Path("work"));
-    std::filesystem::current_path(again.Path("work"));
+    testsupport::TempHome again;
+    std::filesystem::create_directory(again / "work");
+    std::filesystem::current_path(again / "work");
     again.Write("VELDRIX.CFG", bytes);
     EXPECT_EQ(Read({}), 0);
     // The message, an empty line, the advice.

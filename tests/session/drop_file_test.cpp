@@ -177,9 +177,9 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 class ReadDropFileTest : public ::testing::Test {
  protected:
-  support::TempHome home;
+  testsupport::TempHome home;
   DoorSession& s = session::TheSession();
-  void SetUp() override { s.DropPath = home.Dir(); }
+  void SetUp() override { s.DropPath = home.path(); }
 };
 
 TEST_F(ReadDropFileTest, DoorSysWinsOverDorinfo) {
@@ -210,8 +210,8 @@ TEST_F(ReadDropFileTest, Door32SysOnlyWhenNeitherOtherFileIsThere) {
   EXPECT_EQ(s.LineHandle, -1);
 
   session::ResetSession();
-  s.DropPath = home.Dir();
-  std::filesystem::remove(home.Path("DORINFO1.DEF"));
+  s.DropPath = home.path();
+  std::filesystem::remove(home / "DORINFO1.DEF");
   session::ReadDropFile();
   EXPECT_EQ(s.UserName, "Door Thirtytwo");
   EXPECT_EQ(s.LineHandle, 5);
@@ -227,7 +227,7 @@ TEST_F(ReadDropFileTest, NodeZeroReadsDorinfo0AndRunsAsNode1) {
 }
 
 TEST_F(ReadDropFileTest, LocalLoginTakesTheNodeFromTheFirstArgument) {
-  platform::SetProgramArgs(std::vector<std::string>{home.Path("veldrix"), "4", "/L"});
+  platform::SetProgramArgs(std::vector<std::string>{home / "veldrix", "4", "/L"});
   s.LocalSession = true;
   s.UserName = "left over";
   session::ReadDropFile();

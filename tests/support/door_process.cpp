@@ -41,13 +41,6 @@ int ExitCodeFromStatus(int status) {
 
 }  // namespace
 
-std::string ProgramPath(const std::string& program) {
-  // Run by hand, a test finds the programs beside itself in the build.
-  const char* bin = std::getenv("VELDRIX_BIN");
-  std::string dir = bin ? bin : std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-  return dir + "/" + program;
-}
-
 int RunProgram(const std::vector<std::string>& argv) {
   std::vector<std::string> args = argv;
   pid_t pid = ::fork();

@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace testsupport {
+#include "tests/support/program_run.h"
 
-// $VELDRIX_BIN/<program> (the build's program folder; without the variable,
-// the folder of the running test program).
-std::string ProgramPath(const std::string& program);
+namespace testsupport {
 
 // Runs a program to its end with the given arguments; returns its exit code.
 int RunProgram(const std::vector<std::string>& argv);

@@ -5,7 +5,7 @@
 #include "door/session/in_use_flag.h"
 #include "platform/file_lock.h"
 
-namespace support {
+namespace testsupport {
 
 FlagHolder::FlagHolder(const std::string& flagPath, const std::string& bytes) {
   EXPECT_EQ(platform::FileCreate(file_, flagPath), 0);
@@ -21,4 +21,4 @@ void FlagHolder::Die() {
   if (file_.IsOpen()) platform::FileClose(file_);
 }
 
-}  // namespace support
+}  // namespace testsupport

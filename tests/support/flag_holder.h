@@ -6,7 +6,7 @@
 
 #include "platform/dos_file.h"
 
-namespace support {
+namespace testsupport {
 
 class FlagHolder {
  public:
@@ -21,4 +21,4 @@ class FlagHolder {
   platform::DosFile file_;
 };
 
-}  // namespace support
+}  // namespace testsupport
