@@ -607,6 +607,16 @@ TEST_F(DoorE2eTest, ADoor32SysSessionRunsOnTheDescriptorTheHostLeftOpen) {
   EXPECT_TRUE(Has(Log(), "\xF9" "Ann Lee entered Veldrix.  [38400 baud]\r\n")) << Log();
 }
 
+TEST_F(DoorE2eTest, ACrashIsReportedOnTheDescriptorTheHostLeftOpen) {
+  Door32Sys("5");
+  DoorProcess door(home, {}, "", testsupport::DoorLine::Socket, 5);
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  door.Signal(SIGSEGV);
+  door.Wait();
+  EXPECT_TRUE(Has(door.VisibleText(), "Runtime Error (")) << door.VisibleText();
+  EXPECT_FALSE(Exists("INUSE.FLG"));
+}
+
 TEST_F(DoorE2eTest, ADoor32SysHandleThatIsNotOpenLeavesTheLineOnStandardInputOutput) {
   Door32Sys("250");
   DoorProcess door(home, {});
