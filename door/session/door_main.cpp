@@ -151,12 +151,10 @@ int RunDoor(const std::vector<std::string>& args) {
   // The stored arguments always hold a program name, even when the system
   // started the door with none.
   platform::SetProgramArgs(args);
-  int code = 0;
-  try {
+  int code = platform::RunGuarded([] {
     DoorMain(platform::ProgramArgs());
-  } catch (const platform::Termination& ending) {
-    code = ending.exitCode;
-  }
+    return 0;
+  });
   bool faulted = platform::CurrentFault().code != 0;
   platform::RunExitChain();
   // The fault report clears the fault, and a reported fault ends with 0.
