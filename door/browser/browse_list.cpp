@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "door/browser/export_hooks.h"
 #include "door/browser/list_commands.h"
 #include "door/browser/list_paging.h"
 #include "door/browser/list_screen.h"
@@ -72,10 +73,15 @@ void ActOnItem() {
   BrowserState& b = TheBrowser();
   switch (b.MenuItem) {
     case kItemView:
-    case kItemDownload:
-      // The entry viewer and the download command are not in this build
-      // yet: the item is drawn, choosing it changes nothing.
+      // The entry viewer is not in this build yet: the item is drawn,
+      // choosing it changes nothing.
       SetTickerMode(term::kTickerOther);
+      MarkLine();
+      MarkItem();
+      break;
+    case kItemDownload:
+      SetTickerMode(term::kTickerOther);
+      CallDownloadList();
       MarkLine();
       MarkItem();
       break;
