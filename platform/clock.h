@@ -20,6 +20,10 @@ class Clock {
   // Milliseconds on a clock that never jumps; only differences matter.
   virtual std::int64_t MonotonicMs() = 0;
   virtual void SleepMs(int ms) = 0;
+  // True when time passes on its own, so a wait for input blocks in poll()
+  // on the line and the keyboards; a test clock that only moves when the
+  // door sleeps answers false and the wait is a sleep.
+  virtual bool RunsOnItsOwn() const = 0;
 
   double SecondsSinceMidnight();
 };
@@ -29,6 +33,7 @@ class RealClock : public Clock {
   DateTime Now() override;
   std::int64_t MonotonicMs() override;
   void SleepMs(int ms) override;
+  bool RunsOnItsOwn() const override { return true; }
 };
 
 // A clock that stands still until told to move; sleeping advances it at once.
@@ -38,6 +43,7 @@ class VirtualClock : public Clock {
   DateTime Now() override;
   std::int64_t MonotonicMs() override { return monoMs_; }
   void SleepMs(int ms) override { Advance(ms); }
+  bool RunsOnItsOwn() const override { return false; }
 
   void Set(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
   void Advance(std::int64_t ms);

@@ -231,7 +231,20 @@ int FileRename(const std::string& fromDosName, const std::string& toDosName) {
   Operation();
   std::string from = ResolvePath(fromDosName);
   std::string to = ResolvePath(toDosName);
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return Fail(true);
+  // A file system without the no-replace rename: a hard link cannot replace
+  // either (a directory, which cannot be linked, is looked at first).
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) return kAccessDenied;
+  if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) != 0 ? Fail(true) : 0;
+  if (errno == EEXIST) return kAccessDenied;
   return ::rename(from.c_str(), to.c_str()) != 0 ? Fail(true) : 0;
+}
+
+bool NameExists(const std::string& dosName) {
+  struct stat st;
+  return ::lstat(ResolvePath(dosName).c_str(), &st) == 0;
 }
 
 int FileDelete(const std::string& dosName) {
@@ -316,23 +329,45 @@ void KeepModeAndOwner(int fd, const std::string& old) {
 
 }  // namespace
 
-int ReplaceFile(const std::string& dosName, const std::string& bytes) {
+FileReplacement::~FileReplacement() {
+  if (temp.empty()) return;
+  if (file.IsOpen()) FileClose(file);
+  ::unlink(temp.c_str());
+}
+
+int BeginReplacement(FileReplacement& r, const std::string& dosName) {
   // Through a link, the file it names is replaced in its own directory, so
   // the link and everyone else who writes through it stay on the one file.
-  std::string target = FollowLinks(ResolvePath(dosName));
-  std::string temp = target + ".tmp-" + std::to_string(::getpid());
-  DosFile file;
-  int rc = FileCreate(file, temp);
-  if (rc == 0) KeepModeAndOwner(file.fd, target);
-  if (rc == 0) rc = FileWrite(file, bytes.data(), bytes.size());
-  if (rc == 0) rc = FileSync(file);
-  if (file.IsOpen()) {
-    int closeRc = FileClose(file);
+  r.target = FollowLinks(ResolvePath(dosName));
+  r.temp = r.target + ".tmp-" + std::to_string(::getpid());
+  int rc = FileCreate(r.file, r.temp);
+  if (rc != 0) {
+    r.temp.clear();
+    return rc;
+  }
+  KeepModeAndOwner(r.file.fd, r.target);
+  return 0;
+}
+
+int CommitReplacement(FileReplacement& r) {
+  if (r.temp.empty()) return kFileNotOpen;
+  int rc = FileSync(r.file);
+  if (r.file.IsOpen()) {
+    int closeRc = FileClose(r.file);
     if (rc == 0) rc = closeRc;
   }
   if (rc == 0) Operation();
-  if (rc == 0 && ::rename(temp.c_str(), target.c_str()) != 0) rc = Fail(true);
-  if (rc != 0) ::unlink(temp.c_str());
+  if (rc == 0 && ::rename(r.temp.c_str(), r.target.c_str()) != 0) rc = Fail(true);
+  if (rc != 0) ::unlink(r.temp.c_str());
+  r.temp.clear();
+  return rc;
+}
+
+int ReplaceFile(const std::string& dosName, const std::string& bytes) {
+  FileReplacement replacement;
+  int rc = BeginReplacement(replacement, dosName);
+  if (rc == 0) rc = FileWrite(replacement.file, bytes.data(), bytes.size());
+  if (rc == 0) rc = CommitReplacement(replacement);
   return rc;
 }
 

@@ -22,6 +22,9 @@ namespace platform {
 std::string ResolvePath(const std::string& dosName);
 
 bool FileExists(const std::string& dosName);  // false for a directory
+// True when anything at all goes by the name: a file, a directory, or a
+// link, even one that leads nowhere.
+bool NameExists(const std::string& dosName);
 bool DirExists(const std::string& dosName);  // and it can be entered
 
 // Append opens for writing at the end of the file, so lines written by
@@ -62,6 +65,8 @@ int FileTruncate(DosFile& file);
 int FileSync(DosFile& file);
 int FileClose(DosFile& file);
 
+// Like DOS, a rename never replaces what already has the new name: it then
+// fails with access denied (5).
 int FileRename(const std::string& fromDosName, const std::string& toDosName);
 int FileDelete(const std::string& dosName);
 int MakeDir(const std::string& dosName);
@@ -76,6 +81,24 @@ int ReadWholeFile(const std::string& dosName, std::string& bytes);
 // Writes a whole file through a temporary file in the same directory and a
 // rename, so a crash leaves either the old or the new file, never half.
 int ReplaceFile(const std::string& dosName, const std::string& bytes);
+
+// A whole-file rewrite written in pieces, with the same guarantee: the
+// pieces go to a temporary file beside the file (beside the file a link
+// names), and only the commit renames it over the file, with the old
+// file's mode, owner and group. Dropped without a commit (a fault that
+// unwinds past it), the temporary file is removed and the old file stays.
+struct FileReplacement {
+  DosFile file;        // write the new contents here
+  std::string target;  // the file that is replaced
+  std::string temp;
+
+  FileReplacement() = default;
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+};
+int BeginReplacement(FileReplacement& replacement, const std::string& dosName);
+int CommitReplacement(FileReplacement& replacement);
 
 // Test hook for the kill tests: the process is killed (SIGKILL, as a host
 // or the kernel would) just before the n-th file operation from now: an

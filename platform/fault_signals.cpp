@@ -20,9 +20,15 @@ char flagBytes[64];
 std::size_t flagSize = 0;
 char logPath[4096];
 int lineFd = 1;
+int flagFd = -1;
+long flagLockByte = 0;
 long utcOffsetSeconds = 0;  // taken when the handlers are installed
 // A stack of its own, so a stack overflow is reported too.
 alignas(16) char signalStack[64 * 1024];
+
+// SIGABRT too: the run-time library aborts on a fault it cannot throw
+// (heap corruption, an exception that leaves a noexcept function).
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
 struct Text {
   char bytes[512];
@@ -113,6 +119,16 @@ void OnFault(int signal, siginfo_t* info, void*) {
   where.AddHex4(address & 0xFFFF);
   where.bytes[where.size < sizeof where.bytes ? where.size : sizeof where.bytes - 1] = 0;
 
+  if (flagFd >= 0) {
+    // The lock a checking node holds while it reads the flag: the flag does
+    // not vanish under a node that is about to take it as its own.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = flagLockByte;
+    lock.l_len = 1;
+    ::fcntl(flagFd, F_OFD_SETLKW, &lock);
+  }
   if (flagPath[0] && FlagStillOurs()) ::unlink(flagPath);
   RestoreTerminalNow();  // a local session's terminal leaves curses mode first
 
@@ -157,6 +173,8 @@ void InstallFaultSignals(const FaultSignalSetup& setup) {
   flagSize = setup.InUseFlagBytes.size() < sizeof flagBytes ? setup.InUseFlagBytes.size() : 0;
   std::memcpy(flagBytes, setup.InUseFlagBytes.data(), flagSize);
   lineFd = setup.LineFd;
+  flagFd = setup.InUseFlagFd;
+  flagLockByte = setup.InUseLockByte;
   time_t now = ::time(nullptr);
   struct tm local;
   if (::localtime_r(&now, &local)) utcOffsetSeconds = local.tm_gmtoff;
@@ -172,11 +190,11 @@ void InstallFaultSignals(const FaultSignalSetup& setup) {
   action.sa_sigaction = OnFault;
   action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) ::sigaction(signal, &action, nullptr);
+  for (int signal : kCrashSignals) ::sigaction(signal, &action, nullptr);
 }
 
 void RemoveFaultSignals() {
-  for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) ::signal(signal, SIG_DFL);
+  for (int signal : kCrashSignals) ::signal(signal, SIG_DFL);
 }
 
 }  // namespace platform

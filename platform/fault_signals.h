@@ -1,4 +1,4 @@
-// Crash signals (SIGSEGV, SIGBUS, SIGILL, SIGFPE) cannot be turned into a
+// Crash signals (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) cannot be turned into a
 // thrown run-time fault: the handler may not unwind. Instead it does the
 // fault report's essentials itself with async-signal-safe calls only:
 // removes the in-use flag, writes the "Runtime Error (" screen to the
@@ -13,6 +13,8 @@ namespace platform {
 struct FaultSignalSetup {
   std::string InUseFlagPath;  // removed; empty = none
   std::string InUseFlagBytes;  // ...only while it still holds these bytes (empty = always)
+  int InUseFlagFd = -1;        // the flag held open; its lock at InUseLockByte is taken first
+  long InUseLockByte = 0;
   std::string LogPath;        // appended to; empty = no log line
   int LineFd = 1;             // the caller's line
 };

@@ -45,6 +45,10 @@ class FossilDriver {
   // The descriptor that becomes readable when the caller sends something,
   // -1 when there is none to wait on.
   virtual int InputFd() const = 0;
+  // The next status looks at the line itself, even when a driver that
+  // spaces out its looks has just looked: the door is about to wait, or has
+  // been woken, and input may be there.
+  virtual void LookNow() {}
   // The descriptors a child program (a transfer protocol) inherits as its
   // standard input and output while the door keeps its hands off the line;
   // none for a line that is not made of descriptors.
@@ -61,5 +65,17 @@ std::unique_ptr<FossilDriver> NewDescriptorFossil(int inFd, int outFd);
 // The driver in use: the standard input/output line unless one is installed.
 FossilDriver& TheFossilDriver();
 void InstallFossilDriver(FossilDriver* driver);  // nullptr restores stdio
+
+// Whether fd is open in this process: a host may leave the caller's line
+// open on a descriptor of its choice (the DOOR32.SYS comm handle).
+bool DescriptorOpen(int fd);
+// The standard line works on fd both ways instead of on 0 and 1; a
+// negative fd gives it standard input and output back. Only before the
+// line is first used.
+void UseLineDescriptor(int fd);
+// Whether standard error leads somewhere else than standard output and the
+// line (another file, pipe or terminal), so that writing there cannot
+// reach the caller.
+bool StderrApartFromLine();
 
 }  // namespace platform

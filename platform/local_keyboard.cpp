@@ -81,7 +81,9 @@ void LocalKeyboardPush(const std::string& dosKeys) {
 bool LocalKeyboardReadTerminal(int fd) {
   for (;;) {
     struct pollfd p = {fd, POLLIN, 0};
-    if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) return true;
+    if (::poll(&p, 1, 0) <= 0) return true;
+    // A pipe whose writer closed reports only a hang-up: the end of keys.
+    if (!(p.revents & POLLIN)) return !(p.revents & (POLLHUP | POLLERR | POLLNVAL));
     unsigned char buffer[256];
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n <= 0) {

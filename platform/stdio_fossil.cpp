@@ -181,7 +181,9 @@ class StdioFossil : public FossilDriver {
   }
 
   int InputFd() const override { return hungUp_ ? -1 : in_; }
+  int OutputFd() const { return out_; }
 
+  void LookNow() override { lastPollUs_ = -kPollIntervalUs; }
   ChildLine LineForChild() const override { return {in_, out_}; }
 
  private:
@@ -269,6 +271,17 @@ class StdioFossil : public FossilDriver {
 
 FossilDriver* gInstalled = nullptr;
 
+StdioFossil& StdioLine() {
+  static StdioFossil line;
+  return line;
+}
+
+bool SameFile(int a, int b) {
+  struct stat sa, sb;
+  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && sa.st_rdev == sb.st_rdev;
+}
+
 }  // namespace
 
 int HangupSignals() { return gHangups; }
@@ -277,11 +290,20 @@ std::unique_ptr<FossilDriver> NewDescriptorFossil(int inFd, int outFd) {
   return std::make_unique<StdioFossil>(inFd, outFd);
 }
 
-FossilDriver& TheFossilDriver() {
-  static StdioFossil stdioLine;
-  return gInstalled != nullptr ? *gInstalled : stdioLine;
-}
+FossilDriver& TheFossilDriver() { return gInstalled != nullptr ? *gInstalled : StdioLine(); }
 
 void InstallFossilDriver(FossilDriver* driver) { gInstalled = driver; }
+
+bool DescriptorOpen(int fd) { return fd >= 0 && fcntl(fd, F_GETFD) != -1; }
+
+void UseLineDescriptor(int fd) {
+  StdioLine() = fd < 0 ? StdioFossil() : StdioFossil(fd, fd);
+}
+
+bool StderrApartFromLine() {
+  struct stat st;
+  if (fstat(2, &st) != 0) return false;
+  return !SameFile(2, 1) && !SameFile(2, StdioLine().OutputFd());
+}
 
 }  // namespace platform

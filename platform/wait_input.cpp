@@ -13,7 +13,7 @@ namespace platform {
 
 void WaitForInput(int maxMs) {
   if (maxMs <= 0) return;
-  if (dynamic_cast<RealClock*>(&CurrentClock()) == nullptr) {
+  if (!CurrentClock().RunsOnItsOwn()) {
     CurrentClock().SleepMs(maxMs);
     return;
   }

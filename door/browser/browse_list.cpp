@@ -2,7 +2,10 @@
 
 #include <cctype>
 
+#include "door/browser/add_entry.h"
+#include "door/browser/bbs_viewer.h"
 #include "door/browser/export_hooks.h"
+#include "door/browser/search_list.h"
 #include "door/browser/list_commands.h"
 #include "door/browser/list_paging.h"
 #include "door/browser/list_screen.h"
@@ -25,8 +28,6 @@ namespace browser {
 
 namespace {
 
-void SetTickerMode(std::uint8_t mode) { term::TheInput().TickerMode = mode; }
-
 bool IsSysop() {
   return session::TheSession().SecurityLevel >= session::TheConfig().SysopLevel;
 }
@@ -46,10 +47,10 @@ void DrawFrame() {
     term::PausePrompt();
     session::ExitDoor(true);
   }
-  SetTickerMode(term::kTickerOther);
+  term::SetTickerMode(term::kTickerOther);
   if (!TheBrowser().FrameDrawn) DrawFrame();
   term::Ticker();
-  // The entry editor is not in this build yet, so nothing is added.
+  AddEntry();
   ClearRow21();
   session::ExitDoor(false);
 }
@@ -73,22 +74,21 @@ void ActOnItem() {
   BrowserState& b = TheBrowser();
   switch (b.MenuItem) {
     case kItemView:
-      // The entry viewer is not in this build yet: the item is drawn,
-      // choosing it changes nothing.
-      SetTickerMode(term::kTickerOther);
+      term::SetTickerMode(term::kTickerOther);
+      ViewEntry(store::TheList().View[static_cast<std::size_t>(b.CurrentLine)]);
       MarkLine();
       MarkItem();
       break;
     case kItemDownload:
-      SetTickerMode(term::kTickerOther);
+      term::SetTickerMode(term::kTickerOther);
       CallDownloadList();
       MarkLine();
       MarkItem();
       break;
     case kItemAdd:
-      SetTickerMode(term::kTickerOther);
+      term::SetTickerMode(term::kTickerOther);
       if (store::TheList().Count < store::kMaxEntries) {
-        // The entry editor is not in this build yet.
+        AddEntry();
         DrawListScreen();
       } else {
         term::GotoXY(2, 22);
@@ -108,7 +108,8 @@ void ActOnItem() {
       PrevPage();
       break;
     case kItemSearch:
-      // The search screen is not in this build yet.
+      term::SetTickerMode(term::kTickerOther);
+      SearchList();
       DrawMenuBar();
       MarkLine();
       MarkItem();
@@ -117,7 +118,7 @@ void ActOnItem() {
       if (store::TheList().SearchMode) {
         LeaveSearch();
       } else {
-        SetTickerMode(term::kTickerOther);
+        term::SetTickerMode(term::kTickerOther);
         ConfirmExit();
         DrawMenuBar();
         MarkItem();
@@ -170,7 +171,7 @@ bool HandleCommandKey(unsigned char key) {
     case 'Q':
     case term::kKeyEscape: SelectItem(kItemQuit); return true;
     case '?':
-      SetTickerMode(term::kTickerOther);
+      term::SetTickerMode(term::kTickerOther);
       ShowHelp();
       MarkLine();
       MarkItem();
@@ -189,7 +190,7 @@ bool HandleCommandKey(unsigned char key) {
 
 void StartListScreen() {
   BrowserState& b = TheBrowser();
-  SetTickerMode(term::kTickerMainList);
+  term::SetTickerMode(term::kTickerMainList);
   if (b.FrameDrawn) {
     DrawListScreen();
     DrawMenuBar();
@@ -235,7 +236,7 @@ void BrowseList() {
   if (session::TheConfig().AutoAdd) AutoAdd();
   StartListScreen();
   for (;;) {
-    SetTickerMode(term::kTickerMainList);
+    term::SetTickerMode(term::kTickerMainList);
     HandleListKey(term::GetKey());
   }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/browser/bbs_viewer.h"
 #include "door/browser/edit_field.h"
 #include "door/browser/list_screen.h"
 #include "door/browser/menu_bar.h"
@@ -51,7 +52,7 @@ void ConfirmExit() {
 }
 
 void EnterNumber(char firstDigit) {
-  term::TheInput().TickerMode = term::kTickerOther;
+  term::SetTickerMode(term::kTickerOther);
   std::string text;
   FieldEnd end;
   for (;;) {
@@ -70,9 +71,7 @@ void EnterNumber(char firstDigit) {
     const int n = NumberTyped(text);
     if (n >= 1 && n <= store::TheList().VisibleCount) {
       if (n >= b.PageTop && n < b.PageTop + kPageLines) MoveMarker(n);
-      // The entry viewer is not in this build yet; the number only moves
-      // the marker, and the prompt gives way to the menu bar again.
-      DrawMenuBar();
+      ViewEntry(store::TheList().View[static_cast<std::size_t>(n)]);
     } else {
       term::GotoXY(2, 22);
       term::SendTinted("Invalid BBS Number.    ");
@@ -85,7 +84,7 @@ void EnterNumber(char firstDigit) {
 }
 
 void SysopDelete() {
-  term::TheInput().TickerMode = term::kTickerOther;
+  term::SetTickerMode(term::kTickerOther);
   BrowserState& b = TheBrowser();
   for (;;) {
     StartRow22Prompt();
@@ -114,7 +113,7 @@ void SysopDelete() {
 }
 
 void ViewLog() {
-  term::TheInput().TickerMode = term::kTickerFullScreen;
+  term::SetTickerMode(term::kTickerFullScreen);
   term::SetColour(3, 0);
   term::ClearScreen();
   const std::string log = platform::HomeDir() + "VELDRIX.LOG";
@@ -132,7 +131,7 @@ void ViewLog() {
   DrawListScreen();
   term::ShowRule();
   DrawMenuBar();
-  term::TheInput().TickerMode = term::kTickerMainList;
+  term::SetTickerMode(term::kTickerMainList);
   term::Ticker();
   MarkLine();
   MarkItem();

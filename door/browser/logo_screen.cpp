@@ -128,7 +128,7 @@ void DrawBuiltInLogo() {
 }  // namespace
 
 void LogoScreen() {
-  SendColourReset();
+  term::SendColourReset();
   term::SendText("\x1b[2J\x1b[H");
   const std::string logo = platform::HomeDir() + "LOGO.ANS";
   if (!session::FileExists(logo) || !term::ShowFile(logo, true)) DrawBuiltInLogo();

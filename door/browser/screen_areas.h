@@ -5,8 +5,6 @@
 
 namespace browser {
 
-// "ESC[0m": the caller's terminal is back at light grey on black.
-void SendColourReset();
 // Rows 3..22 cleared: "ESC[0m", "ESC[3;1H", then twenty times "ESC[K" CR LF.
 void ClearContent();
 // Row 21 cleared: "ESC[21;1H", "ESC[0m", "ESC[K".

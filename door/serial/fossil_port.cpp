@@ -1,5 +1,6 @@
 #include "door/serial/fossil_port.h"
 
+#include "door/serial/line_filters.h"
 #include "door/session/config.h"
 #include "platform/fossil_driver.h"
 
@@ -9,6 +10,31 @@ namespace {
 platform::FossilDriver& Driver() { return platform::TheFossilDriver(); }
 
 bool NoInit() { return session::TheConfig().FossilNoInit != 0; }
+
+void SendRaw(const std::string& bytes) {
+  for (char c : bytes) Driver().Send(static_cast<unsigned char>(c));
+}
+
+// Reads raw bytes through the line's filters until the door has one to
+// read or the line has none left: a telnet command alone gives nothing.
+bool FilteredWaiting() {
+  LineFilterState& f = TheLineFilters();
+  while (f.ReadPos >= f.Received.size() && Driver().Status().DataReady) {
+    const char raw = static_cast<char>(Driver().Receive());
+    std::string answer;
+    f.Received = FilterFromCaller(std::string_view(&raw, 1), answer);
+    f.ReadPos = 0;
+    SendRaw(answer);
+  }
+  return f.ReadPos < f.Received.size();
+}
+
+void Greet() {
+  LineFilterState& f = TheLineFilters();
+  if (f.Greeted || f.Chain.empty()) return;
+  f.Greeted = true;
+  SendRaw(FilterGreetings());
+}
 
 }  // namespace
 
@@ -35,10 +61,13 @@ bool FossilInit(int) {
   if (NoInit()) {
     Driver().PurgeOutput();
     Driver().PurgeInput();
+    Greet();
     return true;
   }
   Driver().Deinitialise();
-  return Driver().Initialise() == platform::kFossilSignature;
+  if (Driver().Initialise() != platform::kFossilSignature) return false;
+  Greet();
+  return true;
 }
 
 void FossilSetSpeed(std::int32_t baud) {
@@ -46,20 +75,34 @@ void FossilSetSpeed(std::int32_t baud) {
   Driver().SetSpeed(static_cast<std::uint8_t>(FossilSpeedCode(baud) + 0x03), baud);
 }
 
-void FossilSend(unsigned char byte) { Driver().Send(byte); }
+void FossilSend(unsigned char byte) {
+  if (!LineFiltered()) {
+    Driver().Send(byte);
+    return;
+  }
+  const char c = static_cast<char>(byte);
+  SendRaw(FilterToCaller(std::string_view(&c, 1)));
+}
 
 unsigned char FossilReceive() {
+  if (LineFiltered()) {
+    if (!FilteredWaiting()) return 0;
+    LineFilterState& f = TheLineFilters();
+    return static_cast<unsigned char>(f.Received[f.ReadPos++]);
+  }
   if (!Driver().Status().DataReady) return 0;
   return Driver().Receive();
 }
 
-bool FossilByteWaiting() { return Driver().Status().DataReady; }
+bool FossilByteWaiting() { return LineFiltered() ? FilteredWaiting() : Driver().Status().DataReady; }
 bool FossilCarrier() { return Driver().Status().Carrier; }
 void FossilDrain() { Driver().FlushOutput(); }
 
 void FossilPurge() {
   Driver().PurgeOutput();
   Driver().PurgeInput();
+  TheLineFilters().Received.clear();
+  TheLineFilters().ReadPos = 0;
 }
 
 void FossilPurgeOutput() { Driver().PurgeOutput(); }
@@ -70,6 +113,7 @@ void FossilDeinit() {
   if (!NoInit()) Driver().Deinitialise();
 }
 void FossilPush() { Driver().Push(); }
+void FossilLookNow() { Driver().LookNow(); }
 platform::ChildLine FossilChildLine() { return Driver().LineForChild(); }
 
 }  // namespace serial

@@ -22,6 +22,7 @@ void FossilPurge();
 void FossilPurgeOutput();
 void FossilDeinit();
 void FossilPush();
+void FossilLookNow();
 platform::ChildLine FossilChildLine();
 
 }  // namespace serial

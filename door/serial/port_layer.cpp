@@ -1,6 +1,7 @@
 #include "door/serial/port_layer.h"
 
 #include "door/serial/fossil_port.h"
+#include "door/serial/line_filters.h"
 
 namespace serial {
 namespace {
@@ -18,6 +19,7 @@ PortLayerState& ThePortLayer() {
 void ResetPortLayer() {
   ThePortLayer() = PortLayerState{};
   ThePortLayer().Table = PortTableGet();
+  ResetLineFilters();
 }
 
 void UseFossil() { ThePortLayer().Selected = Backend::Fossil; }
@@ -75,6 +77,9 @@ void PortPush() {
   if (Fossil()) FossilPush();
 }
 
+void PortLookNow() {
+  if (Fossil()) FossilLookNow();
+}
 platform::ChildLine PortChildLine() { return Fossil() ? FossilChildLine() : platform::ChildLine{}; }
 
 PortTable PortTableGet() {

@@ -52,6 +52,9 @@ void PortCloseAll();
 // Hands queued output to the line without waiting for it to be sent; the
 // door calls it before it waits for input.
 void PortPush();
+// The next PortByteWaiting looks at the line itself instead of trusting a
+// look made a moment ago; for the start of a key wait and after a slice.
+void PortLookNow();
 
 // The line's descriptors for a child program that takes the line over
 // (none on a back end without them).

@@ -15,9 +15,13 @@ namespace session {
 
 namespace {
 
-DoorConfig doorConfig;
-ProtocolTable protocols;
-bool remote = true;  // cleared by /L
+struct ConfigState {
+  DoorConfig Config;
+  ProtocolTable Protocols;
+  bool Remote = true;  // cleared by /L
+};
+
+ConfigState state;
 
 std::string UpperCased(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -26,6 +30,8 @@ std::string UpperCased(std::string text) {
 
 [[noreturn]] void FailMissing() {
   LocalNotice("\aERROR!  Unable to locate VELDRIX.CFG!  Run CONFIG.EXE to create a new one.");
+  HostNotice("ERROR!  Unable to locate VELDRIX.CFG (looked in the current directory and in " +
+             platform::HomeDir() + ").");
   platform::SleepMs(2000);
   platform::Terminate(0);
 }
@@ -33,42 +39,43 @@ std::string UpperCased(std::string text) {
 [[noreturn]] void FailVersion() {
   LocalNotice("\aERROR!  An invalid version of VELDRIX.CFG is begin used!\r\n");
   LocalNotice("Please run CONFIG.EXE to upgrade to v0.03.");
+  HostNotice("ERROR!  An invalid version of VELDRIX.CFG is begin used!  "
+             "Please run CONFIG.EXE to upgrade to v0.03.");
   platform::SleepMs(2300);
   platform::Terminate(0);
 }
 
 }  // namespace
 
-DoorConfig& TheConfig() { return doorConfig; }
+DoorConfig& TheConfig() { return state.Config; }
 
-void ResetConfig() {
-  doorConfig = DoorConfig{};
-  remote = true;
-}
+void ResetConfig() { state = ConfigState{}; }
 
-ProtocolTable& TheProtocols() { return protocols; }
+ProtocolTable& TheProtocols() { return state.Protocols; }
 
 const ProtocolRecord* Protocol(int index) {
-  if (index < 1 || index > protocols.Count) return nullptr;
-  return protocols.Records[static_cast<std::size_t>(index)].get();
+  if (index < 1 || index > state.Protocols.Count) return nullptr;
+  return state.Protocols.Records[static_cast<std::size_t>(index)].get();
 }
 
 void ReleaseProtocols() {
-  protocols.Records.clear();
-  protocols.Count = 0;
+  state.Protocols.Records.clear();
+  state.Protocols.Count = 0;
 }
 
 void ReadSwitches(const std::vector<std::string>& args) {
-  DoorConfig& c = doorConfig;
+  DoorConfig& c = state.Config;
   DoorSession& s = TheSession();
   c.AutoAdd = false;
   c.MinutesBound = 999;
   c.LocalScreenOff = false;
   c.MultiplexSlice = false;
   c.ForceAnsiLocal = false;
+  c.TelnetLine = false;
+  c.Utf8Line = false;
   c.UseFossil = false;
   c.LockedBaud = 0;
-  remote = true;
+  state.Remote = true;
   for (const std::string& original : args) {
     std::string arg = UpperCased(original);
     if (arg.size() < 2 || arg[0] != '/') continue;
@@ -78,7 +85,7 @@ void ReadSwitches(const std::vector<std::string>& args) {
         c.AutoAdd = true;
         break;
       case 'L':
-        remote = false;
+        state.Remote = false;
         break;
       case 'M':
         c.ConfigSuffix = value.substr(0, 2);
@@ -98,6 +105,14 @@ void ReadSwitches(const std::vector<std::string>& args) {
       case 'R':
         c.ForceAnsiLocal = true;
         break;
+      // These two take no value, so a Linux path given as an argument of
+      // its own (/tmp/..., /usr/...) is never read as one of them.
+      case 'T':
+        if (value.empty()) c.TelnetLine = true;
+        break;
+      case 'U':
+        if (value.empty()) c.Utf8Line = true;
+        break;
       case 'V':
         c.LocalScreenOff = true;
         break;
@@ -108,11 +123,11 @@ void ReadSwitches(const std::vector<std::string>& args) {
         break;
     }
   }
-  s.LocalSession = !remote;
+  s.LocalSession = !state.Remote;
 }
 
 void ReadConfigFile() {
-  DoorConfig& c = doorConfig;
+  DoorConfig& c = state.Config;
   std::string name = "Veldrix" + c.ConfigSuffix + ".Cfg";
   platform::DosFile file;
   if (platform::FileOpen(file, name, platform::OpenMode::Read) != 0 &&
@@ -129,9 +144,9 @@ void ReadConfigFile() {
   for (int i = 0; i < 4; ++i) c.PortBase[i] = HexValue(c.PortAddress[i].str());
   c.UseFossil = true;
   c.LogViewKey = 'L';
-  protocols.FileCount = c.ProtocolCount;
+  state.Protocols.FileCount = c.ProtocolCount;
   TheSession().ComPort = c.ComPort;
-  TheSession().LocalSession = !remote;
+  TheSession().LocalSession = !state.Remote;
 }
 
 void ReadConfig(const std::vector<std::string>& args) {
@@ -140,14 +155,14 @@ void ReadConfig(const std::vector<std::string>& args) {
 }
 
 void LoadProtocols() {
-  DoorConfig& c = doorConfig;
+  DoorConfig& c = state.Config;
   ReleaseProtocols();
-  protocols.Records.emplace_back();  // slot 0 is unused
+  state.Protocols.Records.emplace_back();  // slot 0 is unused
   std::string path = platform::HomeDir() + "VELDRIX.CFG";
   platform::DosFile file;
   platform::CheckIo(platform::FileOpen(file, path, platform::OpenMode::Read), "LoadProtocols");
   platform::CheckIo(platform::FileSeek(file, kConfigBytes), "LoadProtocols");
-  int wanted = protocols.FileCount;
+  int wanted = state.Protocols.FileCount;
   for (int i = 1; i <= wanted; ++i) {
     ProtocolBytes bytes{};
     std::size_t got = 0;
@@ -155,10 +170,10 @@ void LoadProtocols() {
     if (got < bytes.size()) break;  // end of file
     auto record = std::make_unique<ProtocolRecord>(DecodeProtocol(bytes.data()));
     if (bytes[141] == 0) continue;  // not in use: the next record takes its place
-    protocols.Records.push_back(std::move(record));
+    state.Protocols.Records.push_back(std::move(record));
   }
-  protocols.Count = static_cast<int>(protocols.Records.size()) - 1;
-  c.ProtocolCount = static_cast<std::uint8_t>(protocols.Count);
+  state.Protocols.Count = static_cast<int>(state.Protocols.Records.size()) - 1;
+  c.ProtocolCount = static_cast<std::uint8_t>(state.Protocols.Count);
   platform::FileClose(file);
 }
 

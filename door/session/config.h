@@ -11,6 +11,8 @@
 namespace session {
 
 DoorConfig& TheConfig();
+// The configuration, the protocol table and what the switches said, as
+// before start-up.
 void ResetConfig();
 
 // The protocol table, 1-based: Records[1..Count]; each record its own

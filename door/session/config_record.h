@@ -83,6 +83,8 @@ struct DoorConfig {
   bool LocalScreenOff = false;  // /V
   bool MultiplexSlice = false;  // /W
   bool ForceAnsiLocal = false;  // /R
+  bool TelnetLine = false;      // /T: the door speaks telnet on its line
+  bool Utf8Line = false;        // /U: the caller's terminal speaks UTF-8
   std::string ConfigSuffix;     // the /M text
   int MinutesBound = 999;
   char LogViewKey = 'L';

@@ -7,7 +7,10 @@
 #include "door/session/local_notice.h"
 #include "door/session/run_fault.h"
 #include "door/store/list_store.h"
+#include "door/serial/line_filters.h"
 #include "door/serial/port_layer.h"
+#include "door/serial/telnet_line.h"
+#include "door/serial/utf8_line.h"
 #include "door/term/input.h"
 #include "door/term/local_screen.h"
 #include "door/term/multitasker.h"
@@ -17,6 +20,7 @@
 #include "platform/console_presenter.h"
 #include "platform/end_signals.h"
 #include "platform/environment.h"
+#include "platform/fossil_driver.h"
 #include "platform/termination.h"
 
 namespace session {
@@ -46,21 +50,46 @@ void LocalScreenRows1To24() {
   LocalNotice(indent + "\xB3  Unable to initialise the FOSSIL driver.  Please  \xB3");
   LocalNotice(indent + "\xB3 check to make sure that it is installed properly. \xB3");
   LocalNotice(indent + "\xC0" + rule + "\xD9");
+  HostNotice("Unable to initialise the FOSSIL driver: the caller's line cannot be used.");
   WriteLog("FOSSIL initialisation failure.  Terminating program.");
   WriteLog("");
   platform::SleepMs(1500);
   platform::Terminate(1);
 }
 
+// A DOOR32.SYS host leaves the caller's line open on a descriptor of its
+// own; one that is not open leaves the line on standard input/output.
+void TakeHandedLine() {
+  const int handle = TheSession().LineHandle;
+  if (handle < 0) return;
+  if (platform::DescriptorOpen(handle)) {
+    platform::UseLineDescriptor(handle);
+  } else {
+    WriteLog("DOOR32.SYS comm handle " + std::to_string(handle) +
+             " is not open; using stdin/stdout.");
+  }
+}
+
+// UTF-8 on the door's side of telnet: telnet carries the caller's bytes,
+// whatever their encoding.
+void AddLineFilters() {
+  if (TheConfig().Utf8Line) serial::AddLineFilter(serial::NewUtf8Line());
+  if (TheConfig().TelnetLine) serial::AddLineFilter(serial::NewTelnetLine());
+}
+
 // The one place that chooses the caller's line: a local session gets the
 // local line (carrier, every byte taken, no input), a caller the FOSSIL
-// line on standard input and output, which must answer.
+// line (standard input and output, or the descriptor a DOOR32.SYS host
+// left open, with the telnet and UTF-8 filters asked for), which must
+// answer.
 void OpenCallerLine() {
   if (TheSession().LocalSession) {
     serial::UseLocal();
     term::PortAcquire();
     return;
   }
+  TakeHandedLine();
+  AddLineFilters();
   serial::UseFossil();
   if (!term::PortAcquire()) LineFailure();
 }
@@ -104,12 +133,11 @@ void DoorInit(const std::vector<std::string>& args) {
   DoorSession& s = TheSession();
   DoorConfig& c = TheConfig();
   term::ResetInterpreter();
-  term::TheOutput().LocalAnsi = false;
+  term::SetLocalAnsi(false);
   LocalScreenRows1To24();
 
   s.NodeNumber = 1;
   s.ComPort = 0;
-  term::TheOutput().PortOpen = false;
 
   serial::PortTable table = serial::PortTableGet();
   ReadSwitches(args);
@@ -140,24 +168,18 @@ void DoorInit(const std::vector<std::string>& args) {
   if (c.ForceAnsiLocal && s.LocalSession) s.GraphicsLevel = 5;
   term::DesqviewAware();
 
-  term::TheOutput().CurrentFore = 7;
-  term::TheOutput().CurrentBack = 0;
+  term::AssumeDefaultColours();
   if (s.GraphicsLevel == 3) {
     term::SetFore(15);
     term::SetBack(0);
   }
   if (s.NodeNumber == 0) s.NodeNumber = 1;
 
-  term::MultitaskerState& m = term::TheMultitasker();
-  if (m.MultitaskerKind == term::kDosNetwork && !c.MultiplexSlice) m.MultitaskerKind = term::kDos5;
+  term::UseMultiplexSlice(c.MultiplexSlice);
   term::ShowMultitasker();
   term::StartInputClock();
 
-  store::StoreState& store = store::TheStore();
-  store.SearchText.clear();
-  store.DaysBack = 0;
-  store.SearchFields = c.SearchFields;
-  store.List.SearchMode = false;
+  store::ResetSearch(c.SearchFields);
   c.LogViewKey = 'L';
 }
 

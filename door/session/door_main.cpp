@@ -12,6 +12,7 @@
 #include "door/session/door_session.h"
 #include "door/session/exit_door.h"
 #include "door/session/in_use_flag.h"
+#include "door/session/local_notice.h"
 #include "door/session/run_fault.h"
 #include "door/session/store_init.h"
 #include "door/session/visit_file.h"
@@ -86,18 +87,18 @@ void RequireAnsi() {
 void ResetDoorState() {
   ResetConfig();
   ResetSession();
+  ResetNotice();
   ResetExit();
-  TheInUse() = InUseState{};
-  ReleaseProtocols();
+  ResetInUse();
+  ResetVisit();
   store::ResetStore();
-  TheVisit() = VisitState{};
   serial::ResetPortLayer();
   term::ResetOutput();
   term::ResetInput();
   term::ResetInterpreter();
   term::ResetMultitasker();
   term::ResetTicker();
-  term::SeedRandom(0);
+  term::ResetRandom();
   browser::ResetBrowser();
   browser::ResetExportHooks();
   exporting::ResetExport();
@@ -114,18 +115,17 @@ void DoorMain(const std::vector<std::string>& args) {
   serial::ResetPortLayer();
   term::DetectMultitasker();
   InstallFaultHandler();
-  term::TheInput().TickerMode = term::kTickerFullScreen;
+  term::SetTickerMode(term::kTickerFullScreen);
 
   exporting::InstallExportHooks();
   DoorInit(std::vector<std::string>(args.begin() + 1, args.end()));
-  term::TheOutput().LocalAnsi = true;
+  term::SetLocalAnsi(true);
   CheckInUse();
   ArmFaultSignals();
   LogEntry();
   EnsureDataDirectory();
   RequireAnsi();
 
-  store::TheList().NeedsSort = false;
   InitialiseStore();
   term::Randomize();
   const DoorConfig& c = TheConfig();

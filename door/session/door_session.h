@@ -1,5 +1,7 @@
 // The facts about this run's caller: set once at start-up (switches, drop
-// file or local login) and read everywhere.
+// file or local login) and read everywhere. Only those start-up steps
+// (config's switches, drop_file, door_init) write the record; it is the
+// one plain record they share.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,7 @@ struct DoorSession {
   bool LocalOnLine = false;
   std::uint8_t GraphicsLevel = 0;  // 3 or more = ANSI
   std::string DropPath;            // with a trailing separator, or empty
+  int LineHandle = -1;             // DOOR32.SYS comm handle; -1 = standard input/output
 };
 
 DoorSession& TheSession();

@@ -74,6 +74,13 @@ bool ReadDorinfo() {
   return true;
 }
 
+bool ReadDoor32Sys() {
+  std::vector<std::string> lines;
+  if (!ReadLines("DOOR32.SYS", lines)) return false;
+  ApplyDoor32Sys(lines, TheSession());
+  return true;
+}
+
 void LocalLogin() {
   DoorSession& s = TheSession();
   const std::vector<std::string>& args = platform::ProgramArgs();
@@ -104,6 +111,9 @@ void BoxRow(int row, int left, int right, unsigned char first, unsigned char fil
   const std::string message = "No drop file found!";
   const int m = static_cast<int>(message.size());
   const int left = (70 - m) / 2, right = (m + 92) / 2;
+  const std::string where = TheSession().DropPath.empty() ? "the current directory" : TheSession().DropPath;
+  HostNotice(message + "  Looked for DOOR.SYS, DORINFO" + std::to_string(TheSession().NodeNumber) +
+             ".DEF and DOOR32.SYS in " + where + ".");
   platform::ConsoleClrScr();
   platform::ConsoleTextColor(kRed);
   BoxRow(2, left, right, 0xDA, 0xC4, 0xBF);
@@ -168,12 +178,36 @@ void ApplyDorinfo(const std::vector<std::string>& lines, DoorSession& s) {
   s.MinutesLeft = Minutes(TrimmedNumber(Line(lines, 12)));
 }
 
+// DOOR32.SYS: comm type (0 local, 1 serial, 2 telnet), comm handle, baud,
+// BBS software, user record, real name, alias, security level, minutes
+// left, emulation (0 ASCII, 1 ANSI, 2 Avatar, 3 RIP, 4 the most the caller
+// has), node. The file names no port number, so ComPort keeps the
+// configuration's.
+void ApplyDoor32Sys(const std::vector<std::string>& lines, DoorSession& s) {
+  const std::int32_t type = DecimalValue(Line(lines, 1));
+  s.LocalSession = type == 0;
+  s.LineHandle = type == 1 || type == 2 ? DecimalValue(Line(lines, 2)) : -1;
+  if (s.LocalSession) s.ComPort = 0;
+  s.Baud = DecimalValue(Line(lines, 3));
+  std::string name = WithoutTrailingBlanks(Line(lines, 6));
+  if (name.empty()) name = WithoutTrailingBlanks(Line(lines, 7));
+  s.UserName = CapitaliseName(name).substr(0, kNameLimit);
+  s.SecurityLevel = Word(DecimalValue(Line(lines, 8)));
+  s.MinutesLeft = Minutes(DecimalValue(Line(lines, 9)));
+  // As DORINFO's graphics line: plain text below ANSI, then ANSI, Avatar
+  // and RIP; any richer emulation is ANSI.
+  const std::int32_t emulation = DecimalValue(Line(lines, 10));
+  s.GraphicsLevel = emulation <= 0 ? 2 : emulation <= 3 ? static_cast<std::uint8_t>(emulation + 2) : 3;
+  const std::int32_t node = DecimalValue(Line(lines, 11));
+  if (node > 0 && node <= 255) s.NodeNumber = static_cast<std::uint8_t>(node);
+}
+
 void ReadDropFile() {
   DoorSession& s = TheSession();
   s.Baud = 0;
   if (s.LocalSession)
     LocalLogin();
-  else if (!ReadDoorSys() && !ReadDorinfo())
+  else if (!ReadDoorSys() && !ReadDorinfo() && !ReadDoor32Sys())
     NoDropFileFound();
   if (s.NodeNumber == 0) s.NodeNumber = 1;
   if (s.MinutesLeft > 999) s.MinutesLeft = 999;

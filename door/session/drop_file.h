@@ -9,7 +9,8 @@
 
 namespace session {
 
-// Fills TheSession(): the local login, else DOOR.SYS, else DORINFOn.DEF.
+// Fills TheSession(): the local login, else DOOR.SYS, else DORINFOn.DEF,
+// else DOOR32.SYS.
 // When a remote session finds neither file it shows the "No drop file
 // found!" box and ends the program with exit code 0.
 void ReadDropFile();
@@ -18,6 +19,7 @@ void ReadDropFile();
 // empty, as reading past the end of a short file gives.
 void ApplyDoorSys(const std::vector<std::string>& lines, DoorSession& session);
 void ApplyDorinfo(const std::vector<std::string>& lines, DoorSession& session);
+void ApplyDoor32Sys(const std::vector<std::string>& lines, DoorSession& session);
 
 // Speed text of a DORINFO speed line ("38400 BAUD,N,8,1" -> "38400"):
 // what stands before the word BAUD, less the character in front of it.

@@ -13,6 +13,9 @@ namespace session {
 
 struct ExitState {
   bool Exiting = false;  // the records have been written once
+  // The in-use check turned the caller away: no session began, so its
+  // ending (a hang-up during the notice) logs nothing either.
+  bool TurnedAway = false;
 };
 
 ExitState& TheExit();

@@ -1,5 +1,7 @@
 #include "door/session/in_use_flag.h"
 
+#include "door/session/activity_log.h"
+#include "door/session/exit_door.h"
 #include "door/store/day_number.h"
 #include "door/store/short_string.h"
 #include "door/term/input.h"
@@ -8,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
+#include "platform/file_lock.h"
 #include "platform/termination.h"
 
 namespace session {
@@ -15,6 +18,13 @@ namespace session {
 namespace {
 
 constexpr int kFlagBytes = 6;
+// Two advisory locks on INUSE.FLG, past its six bytes (which stay as they
+// were): every running session holds a shared lock on the session byte, so
+// a node that can lock it exclusively knows no writer is alive; the check
+// byte is held exclusively while a node reads and writes the flag, so two
+// nodes started at the same instant take turns and only one gets in.
+constexpr std::int64_t kSessionByte = kInUseSessionByte;
+constexpr std::int64_t kCheckByte = kInUseCheckByte;
 constexpr int kDayMinutes = 1440;
 
 InUseState inUse;
@@ -24,18 +34,53 @@ int NowMinute() {
   return now.hour * 60 + now.minute;
 }
 
-void WriteFlag(const InUseExpiry& expiry) {
-  std::string bytes = EncodeInUseFlag(expiry);
-  inUse.Written = bytes;
-  platform::DosFile file;
-  int rc = platform::FileCreate(file, InUseFlagPath());
-  if (rc == 0) rc = platform::FileWrite(file, bytes.data(), bytes.size());
-  int closeRc = file.IsOpen() ? platform::FileClose(file) : 0;
-  if (rc == 0) rc = closeRc;
+// Without the open flag (nothing to lock), by name alone.
+void RemoveUnlessTakenOver() {
+  std::string bytes;
+  bool takenOver = !inUse.Written.empty() && platform::FileExists(InUseFlagPath()) &&
+                   platform::ReadWholeFile(InUseFlagPath(), bytes) == 0 && bytes != inUse.Written;
+  if (!takenOver) platform::FileDelete(InUseFlagPath());
+}
+
+void Check(int rc) {
   if (rc != 0) platform::RunError(rc, "CheckInUse");
 }
 
+void Lock(platform::DosFile& flag, std::int64_t byte, platform::LockKind kind) {
+  bool got = false;
+  Check(platform::FileLock(flag, byte, 1, kind, true, got));
+}
+
+// Opens INUSE.FLG with the check lock held. A flag removed or replaced
+// while this node waited for the lock is opened again.
+void OpenFlagForCheck(platform::DosFile& flag) {
+  for (;;) {
+    Check(platform::FileOpenOrCreate(flag, InUseFlagPath()));
+    Lock(flag, kCheckByte, platform::LockKind::Exclusive);
+    if (platform::FileStillNamed(flag, InUseFlagPath())) return;
+    platform::FileClose(flag);
+  }
+}
+
+std::string ReadFlag(platform::DosFile& flag) {
+  std::string bytes(kFlagBytes, '\0');
+  std::size_t got = 0;
+  Check(platform::FileSeek(flag, 0));
+  Check(platform::FileRead(flag, bytes.data(), bytes.size(), got));
+  bytes.resize(got);
+  return bytes;
+}
+
+void WriteFlag(platform::DosFile& flag, const InUseExpiry& expiry) {
+  std::string bytes = EncodeInUseFlag(expiry);
+  inUse.Written = bytes;
+  Check(platform::FileSeek(flag, 0));
+  Check(platform::FileWrite(flag, bytes.data(), bytes.size()));
+  Check(platform::FileTruncate(flag));
+}
+
 [[noreturn]] void RefuseCaller() {
+  TheExit().TurnedAway = true;
   std::string screen = platform::HomeDir() + "INUSE.ANS";
   if (platform::FileExists(screen)) {
     term::ShowFile(screen, true);
@@ -53,16 +98,37 @@ void WriteFlag(const InUseExpiry& expiry) {
 
 std::string InUseFlagPath() { return platform::HomeDir() + "INUSE.FLG"; }
 
+void ResetInUse() { inUse = InUseState{}; }
+
 InUseState& TheInUse() { return inUse; }
 
 void ReleaseInUseFlag() {
-  if (!inUse.Held) return;
+  platform::DosFile& flag = inUse.File;
+  if (!inUse.Held) {
+    if (flag.IsOpen()) platform::FileClose(flag);
+    return;
+  }
   inUse.Held = false;
+  if (!flag.IsOpen()) {
+    RemoveUnlessTakenOver();
+    return;
+  }
+  // Under the check lock, so a node checking right now never reads a flag
+  // that is about to vanish and takes it for its own.
+  bool got = false;
+  bool ours = platform::FileLock(flag, kCheckByte, 1, platform::LockKind::Exclusive, true, got) == 0 &&
+              platform::FileStillNamed(flag, InUseFlagPath());
   std::string bytes;
-  bool takenOver = !inUse.Written.empty() && platform::FileExists(InUseFlagPath()) &&
-                   platform::ReadWholeFile(InUseFlagPath(), bytes) == 0 && bytes != inUse.Written;
-  if (!takenOver) platform::FileDelete(InUseFlagPath());
+  std::size_t read = 0;
+  bytes.resize(kFlagBytes + 1);
+  ours = ours && platform::FileSeek(flag, 0) == 0 &&
+         platform::FileRead(flag, bytes.data(), bytes.size(), read) == 0;
+  bytes.resize(read);
+  if (ours && bytes == inUse.Written) platform::FileDelete(InUseFlagPath());
+  platform::FileClose(flag);
 }
+
+int InUseFlagDescriptor() { return inUse.Held ? inUse.File.fd : -1; }
 
 InUseExpiry ExpiryAfter(std::int32_t today, int nowMinute, int minutesLeft) {
   // A negative time left would wrap the stored minute to a value near
@@ -100,12 +166,21 @@ void CheckInUse() {
   std::int32_t today = store::Today();
   int nowMinute = NowMinute();
   InUseExpiry mine = ExpiryAfter(today, nowMinute, term::TimeRemaining());
-  std::string bytes;
-  if (platform::FileExists(InUseFlagPath()) &&
-      platform::ReadWholeFile(InUseFlagPath(), bytes) == 0 &&
-      FlagHoldsDoor(DecodeInUseFlag(bytes.substr(0, kFlagBytes)), today, nowMinute))
-    RefuseCaller();
-  WriteFlag(mine);
+  platform::DosFile& flag = inUse.File;
+  OpenFlagForCheck(flag);
+  if (FlagHoldsDoor(DecodeInUseFlag(ReadFlag(flag)), today, nowMinute)) {
+    bool writerGone = false;
+    Check(platform::FileLock(flag, kSessionByte, 1, platform::LockKind::Exclusive, false, writerGone));
+    if (!writerGone) {
+      platform::FileClose(flag);
+      RefuseCaller();
+    }
+    // A killed session could not remove its flag.
+    WriteLog("INUSE.FLG was left by a session that has ended; taken over.");
+  }
+  WriteFlag(flag, mine);
+  Lock(flag, kSessionByte, platform::LockKind::Shared);
+  Check(platform::FileUnlock(flag, kCheckByte, 1));
   inUse.Held = true;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos_file.h"
+
 namespace session {
 
 struct InUseExpiry {
@@ -29,19 +31,34 @@ std::string EncodeInUseFlag(const InUseExpiry& expiry);
 
 // Takes the flag for this session, or shows the in-use notice, waits for a
 // key and ends the program with exit code 0, leaving the flag untouched.
+// Reading and writing the flag is one step under an advisory lock, so of
+// nodes started at the same instant exactly one gets in. The session keeps
+// INUSE.FLG open with a lock that lives as long as its process: a flag
+// whose expiry lies ahead but whose writer holds no lock any more (it was
+// killed) is taken over, and the log says so.
 void CheckInUse();
 
 struct InUseState {
   bool Held = false;  // this session wrote INUSE.FLG and may remove it
   std::string Written;  // the bytes it wrote
+  platform::DosFile File;  // INUSE.FLG, open while the session runs (it holds the lock)
 };
 
 InUseState& TheInUse();
+void ResetInUse();  // nothing held
 
 // Removes INUSE.FLG when this session holds it. A caller turned away by
 // another node's flag (who may hang up during the notice) never removes it,
 // and neither does a session whose flag another node has since taken over
 // (the sysop gave the caller more time than the flag's expiry).
 void ReleaseInUseFlag();
+
+// The open INUSE.FLG of this session, for the crash-signal report; -1 when
+// the session holds no flag. Whoever removes the flag first takes the check
+// lock at kInUseCheckByte.
+int InUseFlagDescriptor();
+// A running session holds a shared lock on kInUseSessionByte.
+constexpr std::int64_t kInUseCheckByte = 17;
+constexpr std::int64_t kInUseSessionByte = 16;
 
 }  // namespace session

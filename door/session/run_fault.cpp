@@ -5,7 +5,6 @@
 #include "door/session/door_session.h"
 #include "door/session/in_use_flag.h"
 #include "door/serial/port_layer.h"
-#include "door/term/local_screen.h"
 #include "door/term/output.h"
 #include "platform/console.h"
 #include "platform/dos_file.h"
@@ -86,12 +85,7 @@ void SendFaultText(const std::string& text, bool line) {
   }
   // The local screen reads the report's escape sequences as the caller's
   // terminal would, instead of showing them as characters.
-  term::OutputState& out = term::TheOutput();
-  std::uint8_t fore = static_cast<std::uint8_t>(out.LocalFore);
-  std::uint8_t back = static_cast<std::uint8_t>(out.LocalBack);
-  term::InterpretText(line ? text + "\r\n" : text, fore, back);
-  out.LocalFore = fore;
-  out.LocalBack = back;
+  term::ShowLocalOnly(line ? text + "\r\n" : text);
 }
 
 }  // namespace
@@ -132,6 +126,8 @@ void ArmFaultSignals() {
   platform::FaultSignalSetup setup;
   setup.InUseFlagPath = TheInUse().Held ? platform::ResolvePath(InUseFlagPath()) : "";
   setup.InUseFlagBytes = TheInUse().Held ? TheInUse().Written : "";
+  setup.InUseFlagFd = InUseFlagDescriptor();
+  setup.InUseLockByte = kInUseCheckByte;
   setup.LogPath = TheConfig().LogDisabled ? "" : platform::ResolvePath(platform::HomeDir() + "VELDRIX.LOG");
   platform::InstallFaultSignals(setup);
 }

@@ -41,16 +41,16 @@ bool IsLockedOut(const std::string& userName) {
 }
 
 void ReadFilterWords() {
-  store::StoreState& s = store::TheStore();
-  s.FilterListCount = 0;
+  std::vector<std::string> words;
   for (const std::string& line : HomeTextLines("VELDRIX.FLT", "ReadFilterWords")) {
-    if (s.FilterListCount == store::kMaxFilterWords) break;
+    if (static_cast<int>(words.size()) == store::kMaxFilterWords) break;
     if (IsComment(line)) continue;
     std::string word = line.substr(0, store::kFilterWordLength);
     for (char& c : word)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    s.FilterList[s.FilterListCount++] = word;
+    words.push_back(word);
   }
+  store::SetFilterWords(words);
 }
 
 void InitialiseStore() {
@@ -59,7 +59,7 @@ void InitialiseStore() {
   if (IsLockedOut(TheSession().UserName)) LockOut();
   ReadFilterWords();
   LoadVisit();
-  store::TheStore().LastVisit = TheVisit().Record.LastVisit;
+  store::SetLastVisit(TheVisit().Record.LastVisit);
   // The notice goes out before the files are made, so a failure to make
   // them is reported beneath it.
   if (!platform::FileExists(store::IdxPath()))
@@ -68,7 +68,7 @@ void InitialiseStore() {
   for (const std::string& name : store::PurgeStaleEntries(TheConfig().PurgeDays))
     term::SendTinted("\r\nDeleting BBS \"" + name + "\"...");
   LoadProtocols();
-  store::TheStore().PhoneWidth = store::PhoneWidthFor(TheConfig().PhoneMask.str());
+  store::UsePhoneMask(TheConfig().PhoneMask.str());
   term::SendTinted("Done!");
 }
 

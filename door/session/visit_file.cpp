@@ -17,6 +17,7 @@ std::string VisitPath() { return platform::HomeDir() + "VELDRIX.USR"; }
 }  // namespace
 
 VisitState& TheVisit() { return visit; }
+void ResetVisit() { visit = VisitState{}; }
 
 std::array<std::uint8_t, kVisitBytes> EncodeVisit(const VisitRecord& r) {
   std::array<std::uint8_t, kVisitBytes> b{};

@@ -24,6 +24,7 @@ struct VisitState {
 };
 
 VisitState& TheVisit();
+void ResetVisit();  // no caller's record yet
 
 std::array<std::uint8_t, kVisitBytes> EncodeVisit(const VisitRecord& record);
 VisitRecord DecodeVisit(const std::uint8_t* bytes);

@@ -4,6 +4,7 @@
 
 #include "door/store/default_list.h"
 #include "door/store/list_files.h"
+#include "door/store/store_start.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
 #include "platform/termination.h"
@@ -28,6 +29,25 @@ StoreState& TheStore() { return state; }
 BbsList& TheList() { return state.List; }
 
 void ResetStore() { state = StoreState{}; }
+
+void ResetSearch(std::uint8_t fields) {
+  state.SearchText.clear();
+  state.DaysBack = 0;
+  state.SearchFields = fields;
+  state.List.SearchMode = false;
+}
+
+void SetFilterWords(const std::vector<std::string>& words) {
+  state.FilterListCount = 0;
+  for (const std::string& word : words) {
+    if (state.FilterListCount == kMaxFilterWords) break;
+    state.FilterList[static_cast<std::size_t>(state.FilterListCount++)] = word;
+  }
+}
+
+void SetLastVisit(std::int32_t day) { state.LastVisit = day; }
+
+void UsePhoneMask(const std::string& phoneMask) { state.PhoneWidth = PhoneWidthFor(phoneMask); }
 
 std::string IdxPath() { return platform::HomeDir() + kIdxName; }
 std::string DatPath() { return platform::HomeDir() + kDatName; }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "door/store/bbs_record.h"
 
@@ -31,6 +32,14 @@ struct StoreState {
 StoreState& TheStore();
 BbsList& TheList();
 void ResetStore();  // releases every entry and clears the state
+
+// No search: the full list is shown, no search text or day count, and the
+// fields a search looks in preset to `fields`.
+void ResetSearch(std::uint8_t fields);
+// The session's start-up hands the store what the list screens need.
+void SetFilterWords(const std::vector<std::string>& words);  // upper case, at most 20
+void SetLastVisit(std::int32_t day);
+void UsePhoneMask(const std::string& phoneMask);  // sets the phone column's width
 
 std::string IdxPath();  // HomeDir + "VELDRIX.IDX"
 std::string DatPath();  // HomeDir + "VELDRIX.DAT"

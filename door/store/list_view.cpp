@@ -22,6 +22,10 @@ bool MatchesSearch(const BbsRecord& entry) {
   return false;
 }
 
+void SetSearchText(const std::string& text) { TheStore().SearchText = text; }
+void SetSearchFields(std::uint8_t fields) { TheStore().SearchFields = fields; }
+void SetDaysBack(int days) { TheStore().DaysBack = days; }
+
 void ToggleView() {
   BbsList& list = TheList();
   if (list.SearchMode) {

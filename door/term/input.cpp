@@ -19,9 +19,6 @@
 namespace term {
 namespace {
 
-SysopKeyDispatcher gDispatcher = nullptr;
-StatusLineRedraw gStatusRedraw = nullptr;
-
 bool LocalSession() { return session::TheSession().LocalSession; }
 
 // A local session has no line to lose; ended from outside or by the
@@ -44,7 +41,7 @@ unsigned char ReadLocalKey() {
     key = platform::LocalReadKey();
     input.FromExtended = true;
     unsigned char replacement = key;
-    if (gDispatcher != nullptr && gDispatcher(key, replacement)) {
+    if (TheInput().Dispatcher != nullptr && TheInput().Dispatcher(key, replacement)) {
       input.FromExtended = false;
       key = replacement;
     }
@@ -121,6 +118,8 @@ unsigned char WaitForByte() {
   input.LoopCount = 0;
   input.FromRemote = false;
   input.FromExtended = false;
+  // A key already there is read in the first pass, not after a slice.
+  serial::PortLookNow();
   unsigned char key = 0;
   while (key == 0) key = WaitPass();
   input.LastActivity = TimerSeconds();
@@ -143,10 +142,16 @@ bool FollowsWithin(int ms) {
 }
 
 unsigned char RemoteEscape() {
+  const std::int64_t escapeAt = platform::CurrentClock().MonotonicMs();
   if (!FollowsWithin(35) && !FollowsWithin(30)) return kKeyEscape;
   unsigned char c = WaitForByte();
   if (c == '[') c = WaitForByte();
-  if (c >= '1' && c <= '9' && KeyWaiting()) c = WaitForByte();
+  // On a byte-paced link the letter after a digit may still be on its way:
+  // it gets what is left of the 35 + 30 ms, not a single look.
+  if (c >= '1' && c <= '9') {
+    std::int64_t left = 65 - (platform::CurrentClock().MonotonicMs() - escapeAt);
+    if (left > 0 ? FollowsWithin(static_cast<int>(left)) : KeyWaiting()) c = WaitForByte();
+  }
   switch (c) {
     case 'A': return kKeyUp;
     case 'B': return kKeyDown;
@@ -171,6 +176,23 @@ unsigned char LocalExtended(unsigned char scan) {
   }
 }
 
+// Bytes the key read takes and throws away (a telnet client's Enter is CR
+// NUL): counted as a waiting key, they made the read that followed block.
+bool Swallowed(int byte) { return byte == 0 || byte == 1 || byte == 14; }
+
+// Whether the caller has sent a key. The byte is taken and held for the
+// next key read, so one that would be swallowed goes now instead.
+bool CallerKeyWaiting() {
+  InputState& input = TheInput();
+  while (!input.HeldRemote && serial::PortByteWaiting()) {
+    unsigned char byte = serial::PortReceive();
+    if (Swallowed(byte)) continue;
+    input.HeldRemote = true;
+    input.HeldByte = byte;
+  }
+  return input.HeldRemote;
+}
+
 bool CountsAsWaiting(int scan) {
   return scan == 46 || scan == 72 || scan == 75 || scan == 77 || scan == 80;
 }
@@ -182,10 +204,15 @@ InputState& TheInput() {
   return state;
 }
 
-void ResetInput() {
-  TheInput() = InputState{};
-  gDispatcher = nullptr;
-  gStatusRedraw = nullptr;
+void ResetInput() { TheInput() = InputState{}; }
+
+void SetTickerMode(std::uint8_t mode) { TheInput().TickerMode = mode; }
+
+void DropHeldRemote() { TheInput().HeldRemote = false; }
+
+void TickerDrawn() {
+  InputState& input = TheInput();
+  if (SecondsSince(input.LastTicker) > 6.0) input.LastTicker = TimerSeconds();
 }
 
 void StartInputClock() {
@@ -222,7 +249,11 @@ bool KeyWaiting() {
     if (input.TickerMode == kTickerOther) Ticker();
     input.LastTicker = TimerSeconds();
   }
-  bool waiting = input.HeldRemote || serial::PortByteWaiting();
+  bool waiting = CallerKeyWaiting();
+  // A local 0 starts an extended key; only 1 and 14 are swallowed there.
+  while (!waiting && platform::LocalKeyPressed() && platform::LocalPeekKey(0) != 0 &&
+         Swallowed(platform::LocalPeekKey(0)))
+    platform::LocalReadKey();
   if (!waiting && platform::LocalKeyPressed()) {
     int key = platform::LocalPeekKey(0);
     if (key != 0) {
@@ -234,11 +265,11 @@ bool KeyWaiting() {
       } else {
         // Any other extended key is the sysop's: it acts now, and whatever
         // else was typed at the local keyboard is dropped with it.
-        if (scan >= 0 && gDispatcher != nullptr) {
+        if (scan >= 0 && TheInput().Dispatcher != nullptr) {
           unsigned char ignored = 0;
           platform::LocalReadKey();
           platform::LocalReadKey();
-          gDispatcher(static_cast<unsigned char>(scan), ignored);
+          TheInput().Dispatcher(static_cast<unsigned char>(scan), ignored);
         }
         while (platform::LocalKeyPressed()) platform::LocalReadKey();
       }
@@ -269,7 +300,7 @@ std::int16_t TimeRemaining() {
 
 void CarrierLostExit() {
   platform::ConsoleWriteText("\r\nCarrier dropped, returning to BBS...\r\n");
-  session::WriteLog("Lost carrier.");
+  if (!session::TheExit().TurnedAway) session::WriteLog("Lost carrier.");
   session::ExitDoor(true);
 }
 
@@ -297,12 +328,12 @@ void CheckTimeLimit() {
   if (TimeRemaining() < 1) TimeLimitExit();
 }
 
-void SetSysopKeyDispatcher(SysopKeyDispatcher dispatcher) { gDispatcher = dispatcher; }
-void SetStatusLineRedraw(StatusLineRedraw redraw) { gStatusRedraw = redraw; }
+void SetSysopKeyDispatcher(SysopKeyDispatcher dispatcher) { TheInput().Dispatcher = dispatcher; }
+void SetStatusLineRedraw(StatusLineRedraw redraw) { TheInput().StatusRedraw = redraw; }
 
 void RedrawStatusLine() {
-  if (gStatusRedraw != nullptr) {
-    gStatusRedraw();
+  if (TheInput().StatusRedraw != nullptr) {
+    TheInput().StatusRedraw();
   } else {
     CheckTimeLimit();
   }

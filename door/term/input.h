@@ -32,6 +32,15 @@ enum TickerModes : std::uint8_t {
   kTickerChat = 3,
 };
 
+// The sysop-key dispatcher for extended keys of the local keyboard. It
+// returns true for a sysop key after acting on it, with key set to what
+// the pass delivers instead (0 for nothing, 3 after a chat). Until one is
+// installed no key is a sysop key.
+using SysopKeyDispatcher = bool (*)(unsigned char scan, unsigned char& key);
+// The status-line redraw of the wait loop; until the status line is
+// installed it only makes the time-limit test.
+using StatusLineRedraw = void (*)();
+
 struct InputState {
   bool FromRemote = false;
   bool FromExtended = false;
@@ -46,10 +55,19 @@ struct InputState {
   // for the next pass instead of being lost.
   bool HeldRemote = false;
   unsigned char HeldByte = 0;
+  SysopKeyDispatcher Dispatcher = nullptr;
+  StatusLineRedraw StatusRedraw = nullptr;
 };
 
 InputState& TheInput();
-void ResetInput();
+void ResetInput();  // also uninstalls the sysop-key dispatcher and the status-line redraw
+void SetTickerMode(std::uint8_t mode);  // kTickerMainList, ...
+// Forgets a caller's byte held back behind a local key (the line's input
+// was purged).
+void DropHeldRemote();
+// The ticker line is being drawn: its six-second timer starts again unless
+// it is running.
+void TickerDrawn();
 // Start-up: the session clock and both timers start now.
 void StartInputClock();
 
@@ -71,16 +89,8 @@ std::int16_t TimeRemaining();
 // The time-limit test the status-line redraw makes.
 void CheckTimeLimit();
 
-// The sysop-key dispatcher for extended keys of the local keyboard. It
-// returns true for a sysop key after acting on it, with key set to what
-// the pass delivers instead (0 for nothing, 3 after a chat). Until one is
-// installed no key is a sysop key.
-using SysopKeyDispatcher = bool (*)(unsigned char scan, unsigned char& key);
-void SetSysopKeyDispatcher(SysopKeyDispatcher dispatcher);
-// The status-line redraw of the wait loop; until the status line is
-// installed it only makes the time-limit test.
-using StatusLineRedraw = void (*)();
-void SetStatusLineRedraw(StatusLineRedraw redraw);
+void SetSysopKeyDispatcher(SysopKeyDispatcher dispatcher);  // see SysopKeyDispatcher
+void SetStatusLineRedraw(StatusLineRedraw redraw);  // see StatusLineRedraw
 void RedrawStatusLine();
 
 // A fixed pause (the waits inside an escape sequence, before an ending).

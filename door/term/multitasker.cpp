@@ -19,6 +19,11 @@ void ResetMultitasker() { TheMultitasker() = MultitaskerState{}; }
 void DetectMultitasker() { TheMultitasker().MultitaskerKind = kLinux; }
 
 // No DESQview answers on Linux, so the flag stays clear.
+void UseMultiplexSlice(bool on) {
+  MultitaskerState& m = TheMultitasker();
+  if (m.MultitaskerKind == kDosNetwork && !on) m.MultitaskerKind = kDos5;
+}
+
 void DesqviewAware() { TheMultitasker().DesqviewAwareFlag = false; }
 
 std::string MultitaskerMessage(std::uint8_t kind) {
@@ -45,6 +50,7 @@ void GiveTimeSlice(int maxMs) {
   serial::PortPush();
   platform::RefreshViewers();
   platform::WaitForInput(maxMs);
+  serial::PortLookNow();  // the slice may have ended because input came
 }
 
 double TickSeconds() { return platform::CurrentClock().SecondsSinceMidnight(); }

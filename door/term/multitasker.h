@@ -41,6 +41,9 @@ constexpr int kIdleSliceMs = 50;
 
 void DetectMultitasker();
 void DesqviewAware();
+// Without the /W switch a DOS network's time-slice call is not used: the
+// environment counts as plain DOS 5.
+void UseMultiplexSlice(bool on);
 std::string MultitaskerMessage(std::uint8_t kind);
 // The message of the detected kind on the local console, then one slice.
 void ShowMultitasker();

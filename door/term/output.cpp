@@ -184,6 +184,28 @@ void SetLocalBack(int colour) {
   TheOutput().LocalBack = static_cast<std::uint16_t>(colour);
 }
 
+void SendColourReset() {
+  SendText("\x1b[0m");
+  AssumeDefaultColours();
+}
+
+void AssumeDefaultColours() {
+  OutputState& out = TheOutput();
+  out.CurrentFore = 7;
+  out.CurrentBack = 0;
+}
+
+void SetLocalAnsi(bool on) { TheOutput().LocalAnsi = on; }
+
+void ShowLocalOnly(const std::string& text) {
+  OutputState& out = TheOutput();
+  std::uint8_t fore = static_cast<std::uint8_t>(out.LocalFore);
+  std::uint8_t back = static_cast<std::uint8_t>(out.LocalBack);
+  InterpretText(text, fore, back);
+  out.LocalFore = fore;
+  out.LocalBack = back;
+}
+
 void GotoXY(int x, int y) {
   platform::ConsoleGotoXY(x, y);
   SendRemote("\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "f");
@@ -320,7 +342,7 @@ void PortRelease() {
 void PurgeSerial() {
   serial::PortPurge();
   // A caller's byte held back behind a local key is input waiting too.
-  TheInput().HeldRemote = false;
+  DropHeldRemote();
 }
 
 void TerminalExitHook() {

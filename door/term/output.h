@@ -39,6 +39,19 @@ void SetBack(int colour);
 void SetColour(int fore, int back);
 void SetLocalFore(int colour);
 void SetLocalBack(int colour);
+// Sends ESC[0m and believes the caller's terminal shows light grey on black.
+// The belief is set here because with the local screen off nothing
+// interprets the sequence, and the next colour change could be skipped.
+void SendColourReset();
+// Believes light grey on black without sending anything: the terminal's
+// colours before the door has sent any.
+void AssumeDefaultColours();
+// Whether local text goes through the ANSI interpreter (an ANSI screen
+// file, a remote caller's escape sequences) or is written as it stands.
+void SetLocalAnsi(bool on);
+// Writes text to the local console alone, its escape sequences read as the
+// caller's terminal would read them.
+void ShowLocalOnly(const std::string& text);
 // The escape sequence SetFore, SetBack or SetColour would send from the
 // given believed state; empty when nothing would be sent.
 std::string ForeSequence(int colour, int currentFore, int currentBack);

@@ -116,9 +116,8 @@ unsigned char PausePrompt() {
 bool ShowFile(const std::string& path, bool clearFirst) {
   FileReader reader;
   if (platform::FileOpen(reader.file, path, platform::OpenMode::Read) != 0) return false;
-  OutputState& out = TheOutput();
-  const bool savedAnsi = out.LocalAnsi;
-  out.LocalAnsi = true;
+  const bool savedAnsi = TheOutput().LocalAnsi;
+  SetLocalAnsi(true);
   if (clearFirst) {
     SetColour(7, 0);
     ClearScreen();
@@ -129,7 +128,7 @@ bool ShowFile(const std::string& path, bool clearFirst) {
   for (;;) {
     if (stop || reader.AtEnd()) {
       platform::FileClose(reader.file);
-      out.LocalAnsi = savedAnsi;
+      SetLocalAnsi(savedAnsi);
       SetFore(7);
       return true;
     }
@@ -141,12 +140,15 @@ bool ShowFile(const std::string& path, bool clearFirst) {
       if (key == '=') nonStop = true;
     }
     last = reader.Next();
+    // ANSI art has few line ends and so no More? prompt where a hang-up
+    // would show: without this a 40 MB file streamed to its end first.
+    if (!session::TheSession().LocalSession && !serial::PortCarrier()) CarrierLostExit();
     if (KeyWaiting()) {
       unsigned char key = GetKey();
       if (key == 27 || key == 's' || key == 'S') {
         platform::FileClose(reader.file);
         serial::PortPurgeOutput();
-        out.LocalAnsi = savedAnsi;
+        SetLocalAnsi(savedAnsi);
         return true;
       }
     }

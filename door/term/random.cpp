@@ -9,6 +9,8 @@ RandomState& TheRandom() {
   return state;
 }
 
+void ResetRandom() { TheRandom() = RandomState{}; }
+
 void SeedRandom(std::uint32_t seed) { TheRandom().Seed = seed; }
 
 void Randomize() {

@@ -14,6 +14,7 @@ struct RandomState {
 };
 
 RandomState& TheRandom();
+void ResetRandom();  // seed 0
 
 void SeedRandom(std::uint32_t seed);
 // Seeds from the current clock, as the program does at start-up.

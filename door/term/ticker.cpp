@@ -122,8 +122,8 @@ void Unscramble(unsigned char* bytes, int length) {
 }
 
 void Ticker() {
-  InputState& input = TheInput();
-  if (SecondsSince(input.LastTicker) > 6.0) input.LastTicker = TimerSeconds();
+  const InputState& input = TheInput();
+  TickerDrawn();
   int x = platform::ConsoleWhereX(), y = platform::ConsoleWhereY();
   unsigned char attr = platform::ConsoleAttr();
   GotoXY(1, 24);

@@ -130,8 +130,8 @@ const BarCase kBarCases[] = {
     {"NextSkippedOnTheLastPage", 20, 50, kN + kLeft + kLeft + kLeft + kLeft, 3},
     {"TheAddKeyDoesNothingBelowAddLevel", 10, 5, "A", 1},
     {"QuitKeySelectsQuit", 10, 50, "Q" + std::string("N"), 7},
-    {"SearchKeySelectsSearch", 10, 50, "s", 6},
-    {"ViewAndDownloadKeys", 10, 50, "VD", 2},
+    {"SearchKeySelectsSearch", 10, 50, "s" + kEscape, 6},
+    {"ViewAndDownloadKeys", 10, 50, "V D", 2},
 };
 
 class LightbarTest : public BrowseTest, public ::testing::WithParamInterface<BarCase> {};
@@ -156,12 +156,12 @@ struct NumberCase {
 };
 
 const NumberCase kNumberCases[] = {
-    {"ValidOnThePage", "7\r", 7, false},
-    {"TwoDigits", "12\r", 12, false},
-    {"ValidOnAnotherPageLeavesTheMarker", "18\r", 1, false},
+    {"ValidOnThePage", "7\r ", 7, false},
+    {"TwoDigits", "12\r ", 12, false},
+    {"ValidOnAnotherPageLeavesTheMarker", "18\r ", 1, false},
     {"Zero", "0\r ", 1, true},
     {"TooLarge", "25\r ", 1, true},
-    {"EditedDown", "25\b\r", 2, false},
+    {"EditedDown", "25\b\r ", 2, false},
 };
 
 class EnterNumberTest : public BrowseTest, public ::testing::WithParamInterface<NumberCase> {};
@@ -442,6 +442,8 @@ TEST_F(BrowseTest, AutoAddOnAFullListEndsForced) {
 TEST_F(BrowseTest, AutoAddEndsNormally) {
   MakeList(3);
   session::TheConfig().AutoAdd = true;
+  line.Type(kEscape);  // the editor's first field, then "Abort?"
+  line.Type("Y", 100);
   EXPECT_EQ(Browse(""), 0);
   EXPECT_EQ(RowText(22), " Returning To Test Board...");
   EXPECT_EQ(Visible(Sent()).find("No.   BBS Name"), std::string::npos) << "no list in auto-add";

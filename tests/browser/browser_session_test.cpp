@@ -15,8 +15,8 @@ namespace {
 
 class BrowserSessionTest : public ::testing::Test {
  protected:
-  support::TempHome temp;
-  const std::string& home = temp.Dir();
+  testsupport::TempHome temp;
+  const std::string& home = temp.path();
 
   void Write(const std::string& name, const std::string& bytes) { temp.Write(name, bytes); }
   std::string Read(const std::string& name) { return temp.Read(name); }

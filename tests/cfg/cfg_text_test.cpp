@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "door/session/config_record.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/cfg/cfg_defaults.h"
 #include "tools/cfg/cfg_fields.h"
@@ -171,7 +172,7 @@ TEST(CfgText, DumpRefusesAFileShorterThanTheMainRecord) {
 
 // The command itself, as a sysop runs it.
 int RunCfg(const std::string& args) {
-  std::string command = std::string(std::getenv("VELDRIX_BIN")) + "/veldrix-cfg " + args;
+  std::string command = testsupport::ProgramPath("veldrix-cfg") + " " + args;
   int status = std::system(command.c_str());
   return WEXITSTATUS(status);
 }

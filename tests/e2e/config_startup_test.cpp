@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -16,13 +17,16 @@ struct Result {
   std::string stderrText;
 };
 
-// Runs the door from its own directory (its home) with no terminal.
-Result RunDoor(const ScratchDir& home, const std::string& args) {
-  std::filesystem::copy_file(std::string(std::getenv("VELDRIX_BIN")) + "/veldrix",
+// Runs the door from its own directory (its home) with no terminal; its
+// standard error goes to err.txt, or with `stderrToOutput` to standard
+// output.
+Result RunDoor(const ScratchDir& home, const std::string& args, bool stderrToOutput = false) {
+  std::filesystem::copy_file(testsupport::ProgramPath("veldrix"),
                              home / "veldrix",
                              std::filesystem::copy_options::overwrite_existing);
   std::string command = "cd " + home.path() + " && ./veldrix " + args + " </dev/null >" +
-                        (home / "out.txt") + " 2>" + (home / "err.txt");
+                        (home / "out.txt") + " 2>" +
+                        (stderrToOutput ? std::string("&1") : home / "err.txt");
   int status = std::system(command.c_str());
   return {WEXITSTATUS(status), home.Read("err.txt")};
 }
@@ -36,12 +40,32 @@ TEST(DoorStartup, WithoutAConfigurationTheSysopIsToldAndTheDoorEndsWithZero) {
   EXPECT_EQ(home.Read("out.txt"), "");
 }
 
-TEST(DoorStartup, InARemoteSessionNothingReachesTheCallersLine) {
-  ScratchDir home;
-  Result r = RunDoor(home, "");
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.stderrText, "");  // stderr may be the caller's line too
-  EXPECT_EQ(home.Read("out.txt"), "");
+// In a remote session standard output is the caller's line: the failure
+// goes to standard error only when that leads elsewhere (the host's log).
+TEST(DoorStartup, InARemoteSessionAFailureReachesStandardErrorOnlyWhenItIsNotTheLine) {
+  struct Case {
+    const char* what;
+    std::string cfg;  // VELDRIX.CFG, or none when empty
+    bool stderrToOutput;
+    std::string stderrText;
+  };
+  const Case cases[] = {
+      {"no configuration, standard error apart", "", false,
+       "veldrix: ERROR!  Unable to locate VELDRIX.CFG (looked in the current directory and in "},
+      {"a wrong version, standard error apart", std::string(350, '\0'), false,
+       "veldrix: ERROR!  An invalid version of VELDRIX.CFG is begin used!  Please run "
+       "CONFIG.EXE to upgrade to v0.03.\n"},
+      {"no configuration, standard error is the line", "", true, ""},
+  };
+  for (const Case& c : cases) {
+    ScratchDir home;
+    if (!c.cfg.empty()) home.Write("VELDRIX.CFG", c.cfg);
+    Result r = RunDoor(home, "", c.stderrToOutput);
+    EXPECT_EQ(r.exitCode, 0) << c.what;
+    EXPECT_EQ(r.stderrText.substr(0, c.stderrText.size()), c.stderrText) << c.what;
+    if (c.stderrText.empty()) EXPECT_EQ(r.stderrText, "") << c.what;
+    EXPECT_EQ(home.Read("out.txt"), "") << c.what << ": nothing reaches the caller's line";
+  }
 }
 
 TEST(DoorStartup, AWrongVersionIsRefused) {

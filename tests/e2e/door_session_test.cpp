@@ -13,8 +13,11 @@
 #include "door/store/bbs_record.h"
 #include "door/store/day_number.h"
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/door_process.h"
+#include "tests/support/flag_holder.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -22,26 +25,14 @@ using testsupport::DoorProcess;
 
 class DoorE2eTest : public ::testing::Test {
  protected:
-  std::string home;
+  testsupport::ScratchDir dir;
+  std::string home = dir.path();
 
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veldrix-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home = pattern + "/";
-    Config("");
-  }
-  void TearDown() override { std::filesystem::remove_all(home); }
+  void SetUp() override { Config(""); }
 
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(home + name, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(home + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  bool Exists(const std::string& name) { return std::filesystem::exists(home + name); }
+  void Write(const std::string& name, const std::string& bytes) { dir.Write(name, bytes); }
+  std::string Read(const std::string& name) { return dir.Read(name); }
+  bool Exists(const std::string& name) { return dir.Exists(name); }
 
   // VELDRIX.CFG from the defaults plus these `key = value` lines.
   void Config(const std::string& lines) {
@@ -66,6 +57,12 @@ class DoorE2eTest : public ::testing::Test {
       text += value + "\r\n";
     }
     Write("DOOR.SYS", text);
+  }
+  // DOOR32.SYS of a telnet caller whose line the host left open on `handle`.
+  void Door32Sys(const std::string& handle) {
+    Write("DOOR32.SYS", "2\r\n" + handle +
+                            "\r\n38400\r\nMystic BBS 1.12\r\n7\r\nANN LEE\r\nannie\r\n20\r\n"
+                            "60\r\n1\r\n1\r\n");
   }
   static std::int32_t RealToday() {
     platform::RealClock clock;
@@ -162,6 +159,11 @@ TEST_F(DoorE2eTest, EachClearedScreenStartsAtTheTopOfAnXtermClassTerminal) {
 TEST_F(DoorE2eTest, SysopAndAutoAddAreLogged) {
   DoorSys("SYSOP PERSON", "GR", "255");
   DoorProcess door(home, {"/A"});
+  // Auto-add opens the entry editor; the sysop gives the add up.
+  ASSERT_TRUE(door.WaitFor("Software  :")) << door.VisibleText();
+  door.Send("\x1b");
+  ASSERT_TRUE(door.WaitFor("Abort?")) << door.VisibleText();
+  door.Send("Y");
   EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
   std::string log = Log();
   EXPECT_TRUE(Has(log, "Sysop Person entered Veldrix.  [28800 baud]  [AutoAdd]\r\n")) << log;
@@ -171,7 +173,7 @@ TEST_F(DoorE2eTest, SysopAndAutoAddAreLogged) {
 TEST_F(DoorE2eTest, AHeldDoorTurnsTheCallerAwayAndKeepsTheFlag) {
   DoorSys("ANN LEE");
   std::string held = session::EncodeInUseFlag({RealToday() + 1, 0});
-  Write("INUSE.FLG", held);
+  testsupport::FlagHolder otherNode(home + "INUSE.FLG", held);
   DoorProcess door(home, {});
   ASSERT_TRUE(door.WaitFor("Please Try Again Later.")) << door.Output();
   door.Send("x");
@@ -187,14 +189,36 @@ TEST_F(DoorE2eTest, AHeldDoorTurnsTheCallerAwayAndKeepsTheFlag) {
 TEST_F(DoorE2eTest, HangingUpDuringTheInUseNoticeLeavesTheOtherNodesFlag) {
   DoorSys("ANN LEE");
   std::string held = session::EncodeInUseFlag({RealToday() + 1, 0});
-  Write("INUSE.FLG", held);
+  testsupport::FlagHolder otherNode(home + "INUSE.FLG", held);
   DoorProcess door(home, {});
   ASSERT_TRUE(door.WaitFor("Please Try Again Later.")) << door.VisibleText();
   door.HangUp();
   EXPECT_EQ(door.Wait(), 0);
   EXPECT_EQ(Read("INUSE.FLG"), held);
   EXPECT_FALSE(Has(Log(), "exited Veldrix.")) << Log();
+  // The refusal logs nothing, and neither does the hang-up after it.
+  EXPECT_FALSE(Has(Log(), "Lost carrier.")) << Log();
+  EXPECT_FALSE(Exists("VELDRIX.LOG"));
   EXPECT_FALSE(Exists("VELDRIX.USR"));
+}
+
+// Nothing can catch SIGKILL, so the killed session's flag stays with an
+// expiry ahead; the next node finds no live session holding it.
+TEST_F(DoorE2eTest, TheFlagOfAKilledSessionDoesNotLockTheNextCallerOut) {
+  DoorSys("ANN LEE");
+  {
+    DoorProcess killed(home, {});
+    ASSERT_TRUE(killed.WaitFor("Quit")) << killed.VisibleText();
+    killed.Signal(SIGKILL);
+    killed.Wait(3000);
+  }
+  ASSERT_TRUE(Exists("INUSE.FLG"));
+  DoorProcess next(home, {});
+  ASSERT_TRUE(next.WaitFor("Quit")) << next.VisibleText();
+  EXPECT_TRUE(Has(Log(), "INUSE.FLG was left by a session that has ended; taken over.")) << Log();
+  next.HangUp();
+  EXPECT_EQ(next.Wait(3000), 0);
+  EXPECT_FALSE(Exists("INUSE.FLG"));
 }
 
 TEST_F(DoorE2eTest, HangingUpOnTheListEndsTheSessionForced) {
@@ -391,6 +415,10 @@ TEST_F(DoorE2eTest, NoDropFileEndsWithZeroAndNothingForTheCaller) {
   DoorProcess door(home, {});
   EXPECT_EQ(door.Wait(10000), 0);
   EXPECT_EQ(door.Output(), "");
+  // Standard error is a file here, not the caller's line: the host's log.
+  EXPECT_EQ(door.ErrorText(),
+            "veldrix: No drop file found!  Looked for DOOR.SYS, DORINFO1.DEF and DOOR32.SYS in "
+            "the current directory.\n");
   EXPECT_FALSE(Exists("INUSE.FLG"));
   EXPECT_FALSE(Exists("VELDRIX.LOG"));
 }
@@ -446,6 +474,107 @@ TEST_F(DoorE2eTest, AMissingConfigurationEndsWithZero) {
   EXPECT_EQ(door.Wait(10000), 0);
   EXPECT_FALSE(Exists("INUSE.FLG"));
   EXPECT_FALSE(Exists("VELDRIX.LOG"));
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kTelnetOffer = "\xFF\xFB\x01\xFF\xFB\x03\xFF\xFB" + std::string(1, '\0') +
+                                 "\xFF\xFD" + std::string(1, '\0');
+
+// What the door sent with its telnet commands taken out (collected in
+// `commands`) and 0xFF undoubled: what a telnet client shows.
+std::string WithoutTelnet(const std::string& bytes, std::string& commands) {
+  std::string shown;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\xFF' || i + 1 >= bytes.size()) {
+      shown += bytes[i];
+    } else if (bytes[i + 1] == '\xFF') {
+      shown += bytes[++i];
+    } else {
+      commands += bytes.substr(i, 3);
+      i += 2;
+    }
+  }
+  return shown;
+}
+
+TEST_F(DoorE2eTest, ADoor32SysSessionRunsOnTheDescriptorTheHostLeftOpen) {
+  Door32Sys("5");
+  DoorProcess door(home, {}, "", testsupport::DoorLine::Socket, 5);
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  testsupport::CallerScreen list;
+  Screen(door, list);
+  EXPECT_EQ(list.RowText(1).substr(0, 21), " ZAV BBS Lister v0.04");
+  QuitFromList(door);
+  EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
+  testsupport::CallerScreen screen;
+  Screen(door, screen);
+  EXPECT_EQ(screen.RowText(22), " Returning To Test Board...");
+  EXPECT_TRUE(Has(Log(), "\xF9" "Ann Lee entered Veldrix.  [38400 baud]\r\n")) << Log();
+}
+
+TEST_F(DoorE2eTest, ADoor32SysHandleThatIsNotOpenLeavesTheLineOnStandardInputOutput) {
+  Door32Sys("250");
+  DoorProcess door(home, {});
+  QuitFromList(door);
+  EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
+  EXPECT_TRUE(Has(Log(), "DOOR32.SYS comm handle 250 is not open; using stdin/stdout."))
+      << Log();
+  EXPECT_TRUE(Has(Log(), "Ann Lee entered Veldrix.")) << Log();
+}
+
+TEST_F(DoorE2eTest, ATelnetLineNegotiatesAndFindsTheKeysAmongItsCommands) {
+  Config("ShowLogo = true\n");
+  DoorSys("ANN LEE");
+  Write("LOGO.ANS", "Our logo \xFF end\r\n");
+  DoorProcess door(home, {"/T"});
+  ASSERT_TRUE(door.WaitFor("Paused")) << door.VisibleText();
+  EXPECT_EQ(door.Output().substr(0, kTelnetOffer.size()), kTelnetOffer) << "the offer comes first";
+  EXPECT_TRUE(Has(door.Output(), "Our logo \xFF\xFF end")) << "0xFF is doubled";
+  // A client's answers and requests: the offers taken, its terminal type
+  // refused, a window size sent; a key behind a command split over two
+  // writes.
+  door.Send("\xFF\xFD\x01\xFF\xFD\x03\xFF\xFB\x18\xFF");
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  door.Send("\xF1x");
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  door.Send("\xFF\xFA\x1F" + std::string("\0\x50\0\x18", 4) + "\xFF\xF0Q");
+  ASSERT_TRUE(door.WaitFor("Exit To BBS:  Are You Sure?")) << door.VisibleText();
+  door.Send("Y");
+  EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
+  std::string commands;
+  testsupport::CallerScreen screen;
+  screen.Feed(WithoutTelnet(door.Output(), commands));
+  EXPECT_EQ(commands, kTelnetOffer + "\xFF\xFE\x18") << "the terminal type alone is answered";
+  EXPECT_EQ(screen.RowText(22), " Returning To Test Board...");
+}
+
+// A UTF-8 caller's screen holds the same characters in the same places as
+// a CP437 caller's.
+TEST_F(DoorE2eTest, AUtf8CallerSeesTheSameScreenInUnicode) {
+  DoorSys("ANN LEE");
+  auto mainScreen = [&](const std::vector<std::string>& args, std::string& bytes) {
+    DoorProcess door(home, args);
+    EXPECT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+    bytes = door.Output();
+    QuitFromList(door);
+    EXPECT_EQ(door.Wait(), 0);
+  };
+  std::string cp437, utf8;
+  mainScreen({}, cp437);  // the first visit creates the list
+  mainScreen({}, cp437);
+  mainScreen({"/U"}, utf8);
+  testsupport::CallerScreen plain, unicode;
+  plain.Feed(cp437);
+  unicode.FeedUtf8(utf8);
+  EXPECT_EQ(unicode.Row(2), std::string(80, '\xC4'));
+  for (int y = 1; y <= 23; ++y) EXPECT_EQ(unicode.Row(y), plain.Row(y)) << "row " << y;
+  // Every byte above 127 went out as a whole character: decoded and sent
+  // again, the bytes come back the same.
+  EXPECT_EQ(platform::Cp437ToUtf8(platform::Utf8ToCp437(utf8)), utf8);
+  EXPECT_NE(utf8.find("\u2500"), std::string::npos);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "tools/exitart/exitart_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 
 #include "door/store/list_files.h"
+#include "platform/dos_file.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/environment.h"
@@ -181,6 +185,42 @@ TEST_F(ExitArtRun, LargeTemplateShowsARisingPercentage) {
   EXPECT_NE(echoed.find(" 50%\x1b[4D"), std::string::npos);
   EXPECT_NE(echoed.find("100%\x1b[4D"), std::string::npos);
   EXPECT_EQ(echoed.find("101%"), std::string::npos);
+}
+
+// The door shows GOODBYE.ANS as it finds it: killed at any point, a run
+// leaves each output as it was or complete, never in part (a kill may leave
+// a temporary file beside it, which nothing shows).
+TEST_F(ExitArtRun, AKilledRunLeavesEachOutputWholeOldOrNew) {
+  std::string big;
+  for (int i = 0; i < 300; ++i) big += "Line %N1.10 of the good-bye screen\r\n";
+  dir_.Write("TEMPLAT1.ANS", big);
+  WriteConfig();
+  const std::string config = dir_.Read("EXITART.CFG");
+  std::vector<std::pair<std::string, std::string>> seen;  // after each kill
+  long n = 1;
+  for (;; ++n) {
+    dir_.Write("EXITART.CFG", config);
+    dir_.Write("OUT/GOODBYE.ANS", "old ANSI screen");
+    dir_.Write("OUT/GOODBYE.ASC", "old plain screen");
+    pid_t child = ::fork();
+    if (child == 0) {
+      platform::KillAtFileOperation(n);
+      Run();
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFSIGNALED(status)) break;
+    seen.emplace_back(dir_.Read("OUT/GOODBYE.ANS"), dir_.Read("OUT/GOODBYE.ASC"));
+    ASSERT_LT(n, 1000);
+  }
+  const std::string ans = dir_.Read("OUT/GOODBYE.ANS"), asc = dir_.Read("OUT/GOODBYE.ASC");
+  EXPECT_EQ(asc, "one Board 3!");
+  EXPECT_GT(n, 5);
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_TRUE(seen[i].first == "old ANSI screen" || seen[i].first == ans) << "killed at " << i + 1;
+    EXPECT_TRUE(seen[i].second == "old plain screen" || seen[i].second == asc) << "killed at " << i + 1;
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace {
 
 using testsupport::ScratchDir;
-std::string Exitart() { return testsupport::BuiltProgram("exitart"); }
+std::string Exitart() { return testsupport::ProgramPath("exitart"); }
 int Shell(const std::string& command) { return testsupport::RunShell(command); }
 
 TEST(Programs, ExitartBesideItsConfigurationMakesTheScreens) {

@@ -83,4 +83,29 @@ TEST(TemplateFillStream, PiecesGiveTheSameTextAsOnePass) {
   EXPECT_EQ(written.substr(0, 41), "Call Night Owl BB at 1-555-0100     (Yes)");
 }
 
+// One placeholder can be as long as the template: it keeps at most 255
+// characters (the first 254 and the last, so a digit that ends it still
+// counts), however long it runs.
+TEST(TemplateFillStream, AnEndlessPlaceholderStaysBounded) {
+  Entries entries = SampleEntries();
+  TemplateFiller filler;
+  std::string written;
+  auto feed = [&](const std::string& text) {
+    for (char c : text) {
+      FillByte(filler, static_cast<unsigned char>(c), entries);
+      ASSERT_LE(filler.placeholder.size(), 255u);
+      written += filler.out;
+      filler.out.clear();
+    }
+  };
+  feed("[%");
+  feed(std::string(1000000, 'N'));
+  feed("1] and [%N2.3]");
+  FillFinish(filler);
+  written += filler.out;
+  std::string name = "Night Owl BBS";
+  name.resize(255, ' ');  // the placeholder's own length, "%" included
+  EXPECT_EQ(written, "[" + name + "] and [Pay]");
+}
+
 }  // namespace

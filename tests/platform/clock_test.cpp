@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/wait_input.h"
+
 namespace {
 
 TEST(VirtualClock, StandsStillUntilSleptOrAdvanced) {
@@ -33,6 +35,17 @@ TEST(CurrentClock, IsTheInstalledClockUntilRestored) {
   EXPECT_EQ(platform::Now().minute, 1);
   platform::InstallClock(nullptr);
   EXPECT_GT(platform::Now().year, 2020);
+}
+
+// A wait for input under a clock that moves only when slept is a sleep
+// of the whole wait: the test clock advances and nothing blocks in poll().
+TEST(CurrentClock, AWaitForInputOnTheVirtualClockIsASleep) {
+  platform::VirtualClock clock;
+  platform::InstallClock(&clock);
+  platform::WaitForInput(5000);
+  platform::WaitForInput(0);
+  EXPECT_EQ(clock.SleptMs(), 5000);
+  platform::InstallClock(nullptr);
 }
 
 }  // namespace

@@ -175,6 +175,28 @@ TEST(ReplaceFile, SwapsTheWholeFileAndLeavesNoTemporaryBehind) {
   EXPECT_EQ(entries, 1);
 }
 
+// A DOS rename fails when the new name is taken; upgrade03 relies on it
+// never to replace an earlier run's DAT.OLD.
+TEST(FileRename, NeverReplacesWhatHasTheNewName) {
+  enum class Target { None, File, DanglingLink, Directory };
+  for (Target target : {Target::None, Target::File, Target::DanglingLink, Target::Directory}) {
+    SCOPED_TRACE(static_cast<int>(target));
+    ScratchDir dir;
+    dir.Write("VELDRIX.DAT", "current");
+    if (target == Target::File) dir.Write("DAT.OLD", "old");
+    if (target == Target::Directory) dir.MakeDir("DAT.OLD");
+    if (target == Target::DanglingLink) {
+      ASSERT_EQ(::symlink("/nonexistent/DAT.OLD", (dir / "DAT.OLD").c_str()), 0);
+    }
+    int rc = platform::FileRename(dir / "veldrix.dat", dir / "DAT.OLD");
+    EXPECT_EQ(rc, target == Target::None ? 0 : platform::kAccessDenied);
+    EXPECT_EQ(dir.Read("VELDRIX.DAT"), target == Target::None ? "" : "current");
+    EXPECT_EQ(dir.Read("DAT.OLD"), target == Target::None ? "current" : target == Target::File ? "old" : "");
+    EXPECT_EQ(std::filesystem::is_symlink(dir / "DAT.OLD"), target == Target::DanglingLink);
+    EXPECT_EQ(platform::NameExists(dir / "dat.old"), true);
+  }
+}
+
 // A list shared between homes is often a link to a file of another user
 // and group: the rewrite replaces the file the link names, in its own
 // directory, and keeps the link, the mode and the owner.

@@ -17,6 +17,7 @@ struct SwitchCase {
   std::string suffix;
   int node;
   std::string dropPath;
+  bool telnet = false, utf8 = false;
 };
 
 TEST(ReadSwitches, EachSwitchSetsItsSettingWhateverItsCase) {
@@ -32,11 +33,15 @@ TEST(ReadSwitches, EachSwitchSetsItsSettingWhateverItsCase) {
       {{"/PC:\\BBS\\"}, false, false, false, false, false, "", 1, "C:\\BBS\\"},
       // A lone /P: the path in the next argument is no switch.
       {{"/P", "/tmp/bbs"}, false, false, false, false, false, "", 1, "/"},
+      {{"/t"}, false, false, false, false, false, "", 1, "", true, false},
+      {{"/U", "/T"}, false, false, false, false, false, "", 1, "", true, true},
+      // /T and /U take no value: a path of its own is neither.
+      {{"/tmp/bbs", "/usr/local"}, false, false, false, false, false, "", 1, ""},
       // Not switches, or unknown letters: ignored.
       {{"/", "A", "L", "/X", "/Zed"}, false, false, false, false, false, "", 1, ""},
   };
   for (const SwitchCase& c : cases) {
-    support::TempHome home;
+    testsupport::TempHome home;
     session::ReadSwitches(c.args);
     const session::DoorConfig& config = session::TheConfig();
     const session::DoorSession& s = session::TheSession();
@@ -49,6 +54,8 @@ TEST(ReadSwitches, EachSwitchSetsItsSettingWhateverItsCase) {
     EXPECT_EQ(config.ConfigSuffix, c.suffix) << label;
     EXPECT_EQ(s.NodeNumber, c.node) << label;
     EXPECT_EQ(s.DropPath, c.dropPath) << label;
+    EXPECT_EQ(config.TelnetLine, c.telnet) << label;
+    EXPECT_EQ(config.Utf8Line, c.utf8) << label;
   }
 }
 
@@ -66,12 +73,12 @@ TEST(HexValue, ReadsPortAddressesAsHexadecimal) {
 // directory for the file the door looks for first.
 class ConfigFileTest : public ::testing::Test {
  protected:
-  support::TempHome home;
+  testsupport::TempHome home;
   std::filesystem::path previousDir = std::filesystem::current_path();
 
   void SetUp() override {
-    std::filesystem::create_directory(home.Path("work"));
-    std::filesystem::current_path(home.Path("work"));
+    std::filesystem::create_directory(home / "work");
+    std::filesystem::current_path(home / "work");
   }
   void TearDown() override { std::filesystem::current_path(previousDir); }
 
@@ -130,7 +137,7 @@ TEST_F(ConfigFileTest, TheMSwitchNamesTheFileInTheCurrentDirectoryOnly) {
   EXPECT_EQ(session::TheConfig().BbsName.str(), "Node one");
 
   home.Write("work/Veldrix02.Cfg", "");
-  std::filesystem::remove(home.Path("work/Veldrix02.Cfg"));
+  std::filesystem::remove(home / "work/Veldrix02.Cfg");
   home.Write("VELDRIX02.CFG", Main(Named("Wrong")));  // beside the program, /M is not used
   ASSERT_EQ(Read({"/M02"}), -1);
   EXPECT_EQ(session::TheConfig().BbsName.str(), "Home");
@@ -165,9 +172,9 @@ TEST_F(ConfigFileTest, AShortFileOrAnotherVersionIsReportedAndEndsWithZero) {
   session::DoorConfig other = Named("Board");
   other.Version = 2;
   for (const std::string& bytes : {Main(Named("Board")).substr(0, 349), Main(other)}) {
-    support::TempHome again;
-    std::filesystem::create_directory(again.Path("work"));
-    std::filesystem::current_path(again.Path("work"));
+    testsupport::TempHome again;
+    std::filesystem::create_directory(again / "work");
+    std::filesystem::current_path(again / "work");
     again.Write("VELDRIX.CFG", bytes);
     EXPECT_EQ(Read({}), 0);
     // The message, an empty line, the advice.

@@ -18,7 +18,7 @@ namespace {
 
 class DoorInitTest : public ::testing::Test {
  protected:
-  support::TempHome home;
+  testsupport::TempHome home;
   testsupport::FakeLine line;
 
   void SetUp() override {
@@ -72,7 +72,7 @@ TEST_F(DoorInitTest, ALocalSessionGetsTheLocalLine) {
 TEST_F(DoorInitTest, ARemoteCallerGetsTheLineAndWhiteText) {
   DoorSys("GR");
   home.Write("Veldrix.Cfg", home.Read("VELDRIX.CFG"));
-  EXPECT_EQ(Init({"/P" + home.Dir(), "/N2"}), -1);
+  EXPECT_EQ(Init({"/P" + home.path(), "/N2"}), -1);
   const session::DoorSession& s = session::TheSession();
   EXPECT_FALSE(s.LocalSession);
   EXPECT_EQ(s.ComPort, 2);
@@ -87,7 +87,7 @@ TEST_F(DoorInitTest, ARemoteCallerGetsTheLineAndWhiteText) {
 TEST_F(DoorInitTest, ALineThatDoesNotAnswerEndsWithCodeOne) {
   DoorSys("GR");
   line.initAnswer = 0;
-  EXPECT_EQ(Init({"/P" + home.Dir()}), 1);
+  EXPECT_EQ(Init({"/P" + home.path()}), 1);
   std::string box;
   for (int y = 1; y <= 24; ++y) box += platform::ConsoleRowText(y) + "\n";
   EXPECT_NE(box.find(std::string(13, ' ') + "\xDA" + std::string(51, '\xC4') + "\xBF"), std::string::npos) << box;

@@ -12,9 +12,9 @@ namespace {
 // A program started with no arguments at all (not even its own name) is
 // found in the current directory, as a program of that name would be.
 TEST(RunDoor, WithoutAnyArgumentsTheDoorLooksInTheCurrentDirectory) {
-  support::TempHome home;
+  testsupport::TempHome home;
   std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(home.Dir());
+  std::filesystem::current_path(home.path());
   int code = session::RunDoor({});
   std::filesystem::current_path(previous);
   EXPECT_EQ(code, 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "door/session/door_session.h"
 #include "platform/console.h"
 #include "platform/environment.h"
@@ -108,6 +110,57 @@ TEST(DorinfoReader, ReadsTheLinesItNeeds) {
   }
 }
 
+std::vector<std::string> Door32Sys(const std::string& type, const std::string& handle,
+                                   const std::string& baud, const std::string& real,
+                                   const std::string& alias, const std::string& level,
+                                   const std::string& minutes, const std::string& emulation,
+                                   const std::string& node) {
+  return {type, handle, baud, "Mystic 1.12", "7", real, alias, level, minutes, emulation, node};
+}
+
+TEST(Door32SysReader, ReadsTheLinesItNeeds) {
+  struct Case {
+    std::vector<std::string> lines;
+    bool local;
+    int handle;
+    int baud;
+    const char* name;
+    int level;
+    int minutes;
+    int graphics;
+    int node;
+  };
+  const Case cases[] = {
+      {Door32Sys("2", "5", "38400", "JOHN SMITH", "Johnny", "100", "45", "1", "3"), false, 5, 38400, "John Smith", 100, 45, 3, 3},
+      {Door32Sys("1", "0", "2400", "mary o'neil", "", "10", "30", "2", "1"), false, 0, 2400, "Mary O'neil", 10, 30, 4, 1},
+      // Type 0 is a local session: its handle names no line.
+      {Door32Sys("0", "7", "0", "SYSOP", "", "255", "60", "1", "1"), true, -1, 0, "Sysop", 255, 60, 3, 1},
+      // No real name: the alias.
+      {Door32Sys("2", "9", "115200", "", "night owl", "20", "10", "3", "2"), false, 9, 115200, "Night Owl", 20, 10, 5, 2},
+      // Emulation 0 is plain text (turned away for lack of ANSI), 4 the most: ANSI.
+      {Door32Sys("2", "5", "0", "A", "", "5", "6", "0", "1"), false, 5, 0, "A", 5, 6, 2, 1},
+      {Door32Sys("2", "5", "0", "A", "", "5", "6", "4", "1"), false, 5, 0, "A", 5, 6, 3, 1},
+      // Node 0 or one past a byte leaves the node as it was.
+      {Door32Sys("2", "5", "0", "A", "", "5", "6", "1", "0"), false, 5, 0, "A", 5, 6, 3, 1},
+      {Door32Sys("2", "5", "0", "A", "", "5", "6", "1", "256"), false, 5, 0, "A", 5, 6, 3, 1},
+      // A file that ends early reads as empty lines: a local session.
+      {{"", ""}, true, -1, 0, "", 0, 0, 2, 1},
+  };
+  for (const Case& c : cases) {
+    DoorSession s;
+    session::ApplyDoor32Sys(c.lines, s);
+    SCOPED_TRACE(c.lines[0] + " " + c.lines[1] + " " + (c.lines.size() > 5 ? c.lines[5] : ""));
+    EXPECT_EQ(s.LocalSession, c.local);
+    EXPECT_EQ(s.LineHandle, c.handle);
+    EXPECT_EQ(s.Baud, c.baud);
+    EXPECT_EQ(s.UserName, c.name);
+    EXPECT_EQ(s.SecurityLevel, c.level);
+    EXPECT_EQ(s.MinutesLeft, c.minutes);
+    EXPECT_EQ(s.GraphicsLevel, c.graphics);
+    EXPECT_EQ(s.NodeNumber, c.node);
+  }
+}
+
 TEST(DorinfoReader, SpeedTextIsWhatStandsBeforeBaud) {
   EXPECT_EQ(session::DorinfoSpeedText("38400 BAUD,N,8,1"), "38400");
   EXPECT_EQ(session::DorinfoSpeedText("LOCALBAUD"), "LOCA");
@@ -124,9 +177,9 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 class ReadDropFileTest : public ::testing::Test {
  protected:
-  support::TempHome home;
+  testsupport::TempHome home;
   DoorSession& s = session::TheSession();
-  void SetUp() override { s.DropPath = home.Dir(); }
+  void SetUp() override { s.DropPath = home.path(); }
 };
 
 TEST_F(ReadDropFileTest, DoorSysWinsOverDorinfo) {
@@ -147,6 +200,24 @@ TEST_F(ReadDropFileTest, DorinfoOfTheNodeAndTimeCappedAt999) {
       << platform::ConsoleRowText(2);
 }
 
+TEST_F(ReadDropFileTest, Door32SysOnlyWhenNeitherOtherFileIsThere) {
+  const std::string door32 =
+      Lines(Door32Sys("2", "5", "38400", "DOOR THIRTYTWO", "", "10", "1440", "1", "1"));
+  home.Write("door32.sys", door32);
+  home.Write("DORINFO1.DEF", Lines(Dorinfo("COM1", "2400 BAUD", "DOR", "INFO", "1", "5", "6")));
+  session::ReadDropFile();
+  EXPECT_EQ(s.UserName, "Dor Info");
+  EXPECT_EQ(s.LineHandle, -1);
+
+  session::ResetSession();
+  s.DropPath = home.path();
+  std::filesystem::remove(home / "DORINFO1.DEF");
+  session::ReadDropFile();
+  EXPECT_EQ(s.UserName, "Door Thirtytwo");
+  EXPECT_EQ(s.LineHandle, 5);
+  EXPECT_EQ(s.MinutesLeft, 999);
+}
+
 TEST_F(ReadDropFileTest, NodeZeroReadsDorinfo0AndRunsAsNode1) {
   home.Write("DORINFO0.DEF", Lines(Dorinfo("COM1", "2400 BAUD", "ann", "lee", "1", "5", "6")));
   s.NodeNumber = 0;
@@ -156,7 +227,7 @@ TEST_F(ReadDropFileTest, NodeZeroReadsDorinfo0AndRunsAsNode1) {
 }
 
 TEST_F(ReadDropFileTest, LocalLoginTakesTheNodeFromTheFirstArgument) {
-  platform::SetProgramArgs(std::vector<std::string>{home.Path("veldrix"), "4", "/L"});
+  platform::SetProgramArgs(std::vector<std::string>{home / "veldrix", "4", "/L"});
   s.LocalSession = true;
   s.UserName = "left over";
   session::ReadDropFile();

@@ -19,7 +19,7 @@ namespace {
 
 class ExitDoorTest : public ::testing::Test {
  protected:
-  support::TempHome home;
+  testsupport::TempHome home;
   void SetUp() override {
     session::DoorSession& s = session::TheSession();
     s.LocalSession = true;

@@ -13,14 +13,14 @@ namespace {
 
 class FaultSignalTest : public ::testing::Test {
  protected:
-  support::TempHome home;
+  testsupport::TempHome home;
   void Arm(const std::string& flagNow = "flag!!") {
     home.Write("INUSE.FLG", flagNow);
     home.Write("VELDRIX.LOG", "header\r\n");
     platform::FaultSignalSetup setup;
-    setup.InUseFlagPath = home.Path("INUSE.FLG");
+    setup.InUseFlagPath = home / "INUSE.FLG";
     setup.InUseFlagBytes = "flag!!";  // what this session wrote
-    setup.LogPath = home.Path("VELDRIX.LOG");
+    setup.LogPath = home / "VELDRIX.LOG";
     setup.LineFd = 2;  // the death test reads the line from standard error
     platform::InstallFaultSignals(setup);
   }

@@ -8,8 +8,10 @@
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "platform/console.h"
+#include "platform/file_lock.h"
 #include "platform/local_keyboard.h"
 #include "platform/termination.h"
+#include "tests/support/flag_holder.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -68,7 +70,7 @@ TEST(InUseExpiry, ShortFilesReadTheirMissingPartsAsZero) {
 
 class CheckInUseTest : public ::testing::Test {
  protected:
-  support::TempHome home;  // 12 March 1996, 12:00
+  testsupport::TempHome home;  // 12 March 1996, 12:00
   std::int32_t today = store::DayNumber(1996, 3, 12);
   void SetUp() override {
     session::TheSession().LocalSession = true;
@@ -110,7 +112,7 @@ TEST_F(CheckInUseTest, StaleFlagsAreTakenOver) {
 
 TEST_F(CheckInUseTest, AHeldFlagTurnsTheCallerAwayAndStaysAsItWas) {
   std::string held = session::EncodeInUseFlag({today, 800});
-  home.Write("INUSE.FLG", held);
+  testsupport::FlagHolder otherNode(home / "INUSE.FLG", held);
   EXPECT_EQ(Refused(), 0);
   EXPECT_EQ(home.Read("INUSE.FLG"), held);
   EXPECT_FALSE(home.Exists("VELDRIX.LOG"));
@@ -119,7 +121,7 @@ TEST_F(CheckInUseTest, AHeldFlagTurnsTheCallerAwayAndStaysAsItWas) {
 }
 
 TEST_F(CheckInUseTest, TheSysopsInUseScreenReplacesTheNotice) {
-  home.Write("INUSE.FLG", session::EncodeInUseFlag({today + 1, 0}));
+  testsupport::FlagHolder otherNode(home / "INUSE.FLG", session::EncodeInUseFlag({today + 1, 0}));
   home.Write("INUSE.ANS", "Node busy, come back soon\r\n");
   EXPECT_EQ(Refused(), 0);
   EXPECT_EQ(platform::ConsoleRowText(1).substr(0, 25), "Node busy, come back soon");
@@ -141,6 +143,32 @@ TEST_F(CheckInUseTest, TheSessionRemovesItsOwnFlagButNotOneAnotherNodeTookOver) 
   home.Write("INUSE.FLG", other);
   session::ReleaseInUseFlag();
   EXPECT_EQ(home.Read("INUSE.FLG"), other);
+}
+
+}  // namespace
+
+namespace {
+
+// A flag with its expiry ahead but no live session holding it: the writer
+// was killed. Whether it has ended decides, not the bytes alone.
+TEST_F(CheckInUseTest, AFlagWhoseWriterHasEndedIsTakenOverAndLogged) {
+  std::string held = session::EncodeInUseFlag({today + 1, 0});
+  testsupport::FlagHolder otherNode(home / "INUSE.FLG", held);
+  otherNode.Die();
+  session::CheckInUse();
+  EXPECT_EQ(Flag().Day, today);
+  EXPECT_EQ(Flag().Minute, 765);
+  EXPECT_NE(home.Read("VELDRIX.LOG").find("INUSE.FLG was left by a session that has ended; taken over."),
+            std::string::npos);
+  // This session now holds the lock that tells the next node it lives.
+  platform::DosFile next;
+  ASSERT_EQ(platform::FileOpen(next, home / "INUSE.FLG", platform::OpenMode::ReadWrite), 0);
+  bool got = true;
+  EXPECT_EQ(platform::FileLock(next, session::kInUseSessionByte, 1, platform::LockKind::Exclusive, false, got), 0);
+  EXPECT_FALSE(got);
+  platform::FileClose(next);
+  session::ReleaseInUseFlag();
+  EXPECT_FALSE(home.Exists("INUSE.FLG"));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(FaultMessage, KnownCodesHaveTheirTextAndOthersTheirNumber) {
 
 class RunFaultTest : public ::testing::Test {
  protected:
-  support::TempHome home;
+  testsupport::TempHome home;
   void SetUp() override {
     session::TheSession().LocalSession = true;
     serial::UseLocal();
@@ -61,10 +61,10 @@ TEST_F(RunFaultTest, AFaultDuringTheSessionEndsWithExitCodeZero) {
   config.SysopName = "Sysop";
   auto bytes = session::EncodeConfig(config);
   home.Write("VELDRIX.CFG", std::string(bytes.begin(), bytes.end()));
-  std::filesystem::create_directory(home.Path("VELDRIX.IDX"));
+  std::filesystem::create_directory(home / "VELDRIX.IDX");
   home.Write("VELDRIX.IDX/inside", "");
 
-  int code = session::RunDoor({home.Path("veldrix"), "/L", "/V"});
+  int code = session::RunDoor({home / "veldrix", "/L", "/V"});
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(home.Exists("INUSE.FLG"));
   std::string log = home.Read("VELDRIX.LOG");

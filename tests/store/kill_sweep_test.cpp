@@ -42,7 +42,7 @@ class KillSweepTest : public StoreTest {
  protected:
   void Prepare(const Sweep& s) {
     for (const char* file : {"VELDRIX.IDX", "VELDRIX.DAT", "VELDRIX.LOG"})
-      std::remove(home.Path(file).c_str());
+      std::remove((home / file).c_str());
     std::vector<std::string> comments(static_cast<std::size_t>(s.blocks), "unnamed");
     for (const auto& r : s.records)
       if (r.CommentNo != 0) comments[r.CommentNo - 1] = CommentOf(r.Name.str());

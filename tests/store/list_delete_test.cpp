@@ -46,7 +46,7 @@ TEST_F(StoreTest, DeletingAnEntryWithoutABlockLeavesTheCommentFile) {
 }
 
 TEST_F(StoreTest, SharedAdvertisementGoesWithItsLastEntry) {
-  std::filesystem::create_directory(home.Path("DATA"));
+  std::filesystem::create_directory(home / "DATA");
   const std::string shared = "DATA/" + store::HexId(0xABCD) + ".DAT";
   const std::string own = "DATA/" + store::HexId(0x1234) + ".DAT";
   home.Write(shared, "ad");
@@ -58,7 +58,7 @@ TEST_F(StoreTest, SharedAdvertisementGoesWithItsLastEntry) {
   EXPECT_FALSE(home.Exists(shared));
   // A missing file is no error.
   home.Write(own, "");
-  std::filesystem::remove(home.Path(own));
+  std::filesystem::remove(home / own);
   store::DeleteEntry(1);
   EXPECT_EQ(store::TheList().Count, 3);  // the default list
 }

@@ -128,7 +128,7 @@ TEST_F(StoreTest, WriteListReplacesTheIndexThroughATemporaryFile) {
   std::swap(store::TheList().Entries[1], store::TheList().Entries[3]);
   store::WriteList();
   EXPECT_EQ(NamesOnDisk(), (std::vector<std::string>{"C", "B", "A"}));
-  for (const auto& entry : std::filesystem::directory_iterator(home.Dir()))
+  for (const auto& entry : std::filesystem::directory_iterator(home.path()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
@@ -136,14 +136,14 @@ TEST_F(StoreTest, AFailedRewriteLeavesTheOldListWhole) {
   Load({Entry("A"), Entry("B")}, {});
   std::string before = home.Read("VELDRIX.IDX");
   // The temporary file cannot be made: a directory stands in its place.
-  std::filesystem::create_directory(home.Path("VELDRIX.IDX.tmp-" + std::to_string(::getpid())));
+  std::filesystem::create_directory(home / ("VELDRIX.IDX.tmp-" + std::to_string(::getpid())));
   std::swap(store::TheList().Entries[1], store::TheList().Entries[2]);
   EXPECT_THROW(store::WriteList(), platform::Termination);
   EXPECT_EQ(home.Read("VELDRIX.IDX"), before);
 }
 
 TEST_F(StoreTest, AnUnreadableIndexIsARunTimeFault) {
-  std::filesystem::create_directory(home.Path("VELDRIX.IDX"));
+  std::filesystem::create_directory(home / "VELDRIX.IDX");
   home.Write("VELDRIX.IDX/x", "");
   EXPECT_THROW(store::LoadList(), platform::Termination);
   EXPECT_NE(platform::CurrentFault().code, 0);

@@ -24,7 +24,7 @@ inline store::BbsRecord Entry(const std::string& name, int commentNo = 0, std::u
   r.Phone = "555-" + name;
   r.CommentNo = static_cast<std::uint16_t>(commentNo);
   r.AdId = adId;
-  r.Created = r.Verified = store::DayNumber(support::kTestYear, support::kTestMonth, support::kTestDay);
+  r.Created = r.Verified = store::DayNumber(testsupport::kTestYear, testsupport::kTestMonth, testsupport::kTestDay);
   return r;
 }
 
@@ -36,8 +36,8 @@ inline store::CommentBlock Comment(const std::string& firstLine) {
 
 class StoreTest : public ::testing::Test {
  protected:
-  support::TempHome home;
-  std::int32_t today = store::DayNumber(support::kTestYear, support::kTestMonth, support::kTestDay);
+  testsupport::TempHome home;
+  std::int32_t today = store::DayNumber(testsupport::kTestYear, testsupport::kTestMonth, testsupport::kTestDay);
 
   void SetUp() override {
     session::TheSession().LocalSession = true;

@@ -28,6 +28,10 @@ void CallerScreen::Feed(const std::string& bytes) {
   vterm_input_write(vt_, utf8.data(), utf8.size());
 }
 
+void CallerScreen::FeedUtf8(const std::string& bytes) {
+  vterm_input_write(vt_, bytes.data(), bytes.size());
+}
+
 CallerCell CallerScreen::At(int x, int y) const {
   VTermScreenCell cell;
   VTermPos pos = {y - 1, x - 1};

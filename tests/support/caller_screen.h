@@ -28,6 +28,8 @@ class CallerScreen {
   CallerScreen& operator=(const CallerScreen&) = delete;
 
   void Feed(const std::string& cp437Bytes);
+  // Bytes that are UTF-8 already, as the door sends them to a UTF-8 caller.
+  void FeedUtf8(const std::string& utf8Bytes);
   void Reset();
 
   std::string Row(int y) const;      // 80 CP437 bytes, 1-based row

@@ -41,13 +41,6 @@ int ExitCodeFromStatus(int status) {
 
 }  // namespace
 
-std::string ProgramPath(const std::string& program) {
-  // Run by hand, a test finds the programs beside itself in the build.
-  const char* bin = std::getenv("VELDRIX_BIN");
-  std::string dir = bin ? bin : std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-  return dir + "/" + program;
-}
-
 int RunProgram(const std::vector<std::string>& argv) {
   std::vector<std::string> args = argv;
   pid_t pid = ::fork();
@@ -63,10 +56,13 @@ int RunProgram(const std::vector<std::string>& argv) {
 }
 
 DoorProcess::DoorProcess(const std::string& home, const std::vector<std::string>& args,
-                         const std::string& workDir, DoorLine line) {
+                         const std::string& workDir, DoorLine line, int lineFd) {
   std::string program = home + "veldrix";
-  std::filesystem::copy_file(ProgramPath("veldrix"), program,
+  // Through a new name and a rename: another node may be running the
+  // program file right now, and a running program cannot be written.
+  std::filesystem::copy_file(ProgramPath("veldrix"), program + ".new",
                              std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::rename(program + ".new", program);
   errorPath_ = home + ".stderr";
   int pair[2] = {-1, -1};
   std::string terminalName;
@@ -97,13 +93,27 @@ DoorProcess::DoorProcess(const std::string& home, const std::vector<std::string>
       if (pair[1] < 0) ::_exit(125);
       ::setenv("TERM", "xterm", 1);
     }
-    ::dup2(pair[1], 0);
-    ::dup2(pair[1], 1);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
     int err = ::open(errorPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(err, 2);
-    if (pair[0] >= 0) ::close(pair[0]);
-    ::close(pair[1]);
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    if (lineFd < 0) {
+      ::dup2(pair[1], 0);
+      ::dup2(pair[1], 1);
+      if (pair[0] >= 0) ::close(pair[0]);
+      ::close(pair[1]);
+    } else {
+      // Out of the way first: the pair or the error file may hold lineFd.
+      int moved = ::fcntl(pair[1], F_DUPFD, 100);
+      int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::close(pair[0]);
+      ::close(pair[1]);
+      if (err > 2 && err != lineFd) ::close(err);
+      ::dup2(moved, lineFd);
+      ::close(moved);
+      if (null != lineFd) ::close(null);
+    }
     ::execv(argv[0].c_str(), Argv(argv).data());
     ::_exit(127);
   }

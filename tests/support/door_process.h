@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace testsupport {
+#include "tests/support/program_run.h"
 
-// $VELDRIX_BIN/<program> (the build's program folder; without the variable,
-// the folder of the running test program).
-std::string ProgramPath(const std::string& program);
+namespace testsupport {
 
 // Runs a program to its end with the given arguments; returns its exit code.
 int RunProgram(const std::vector<std::string>& argv);
@@ -25,9 +23,12 @@ enum class DoorLine { Socket, Terminal };
 class DoorProcess {
  public:
   // Copies veldrix into home and starts it there with the arguments (after
-  // the program name), in `workDir` (the home when empty).
+  // the program name), in `workDir` (the home when empty). With a `lineFd`
+  // the socket is that descriptor of the door, as a DOOR32.SYS host leaves
+  // it, and standard input and output are /dev/null.
   DoorProcess(const std::string& home, const std::vector<std::string>& args,
-              const std::string& workDir = "", DoorLine line = DoorLine::Socket);
+              const std::string& workDir = "", DoorLine line = DoorLine::Socket,
+              int lineFd = -1);
   ~DoorProcess();  // a door still running is killed
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;

@@ -1,10 +1,5 @@
 #include "tests/support/door_state.h"
 
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-
 #include "door/serial/port_layer.h"
 #include "door/session/config.h"
 #include "door/session/door_main.h"
@@ -35,13 +30,6 @@ int ExitCodeOf(const std::function<void()>& fn) {
 }
 
 void TermTest::SetUp() {
-  // Test programs run in parallel: every home gets a name of its own.
-  std::random_device random;
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("veldrix-term-" + std::to_string(random()) + "-" + std::to_string(random()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  home = dir.string() + "/";
   platform::SetProgramArgs(std::vector<std::string>{home + "veldrix"});
   platform::InstallClock(&clock);
   clock.Set(1996, 6, 1, 12, 0, 0);
@@ -81,8 +69,6 @@ void TermTest::TearDown() {
   platform::InstallFossilDriver(nullptr);
   platform::InstallClock(nullptr);
   ResetAllDoorState();
-  std::error_code ignored;
-  std::filesystem::remove_all(home, ignored);
 }
 
 void TermTest::PlainCaller() { session::TheSession().GraphicsLevel = 1; }
@@ -110,10 +96,7 @@ CallerScreen& TermTest::Screen() {
 }
 
 std::string TermTest::LogText() const {
-  std::ifstream in(home + "VELDRIX.LOG", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return homeDir.Read("VELDRIX.LOG");
 }
 
 }  // namespace testsupport

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/fake_line.h"
+#include "tests/support/scratch_dir.h"
 
 namespace testsupport {
 
@@ -41,7 +42,8 @@ class TermTest : public ::testing::Test {
 
   platform::VirtualClock clock;
   FakeLine line;
-  std::string home;  // with a trailing '/'
+  ScratchDir homeDir;                // made before SetUp, removed after TearDown
+  std::string home = homeDir.path();  // with a trailing '/'
 
  private:
   CallerScreen screen_;

@@ -41,6 +41,7 @@ void FakeLine::Send(unsigned char byte) {
   if (!carrier) return;
   queued.push_back(static_cast<char>(byte));
   ++totalOutput_;
+  if (dropAfterOutput_ != 0 && totalOutput_ >= dropAfterOutput_) carrier = false;
 }
 
 unsigned char FakeLine::Receive() {

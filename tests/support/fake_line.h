@@ -21,6 +21,8 @@ class FakeLine : public platform::FossilDriver {
   // all (to stop a screen while it streams).
   void TypeAfterOutput(const std::string& bytes, size_t outputBytes);
   void DropCarrier() { carrier = false; }
+  // The caller hangs up once the door has sent `outputBytes` bytes in all.
+  void DropCarrierAfterOutput(size_t outputBytes) { dropAfterOutput_ = outputBytes; }
 
   // Everything the door has sent and not purged, pushed or still queued.
   std::string Output() const { return sent + queued; }
@@ -55,6 +57,7 @@ class FakeLine : public platform::FossilDriver {
     size_t afterOutput = 0;
   };
   size_t totalOutput_ = 0;
+  size_t dropAfterOutput_ = 0;  // 0 = never
   std::deque<Arrival> input;
 };
 

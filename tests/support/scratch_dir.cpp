@@ -38,6 +38,12 @@ bool ScratchDir::Exists(const std::string& name) const {
   return std::filesystem::exists(path_ + name);
 }
 
+std::size_t ScratchDir::Size(const std::string& name) const {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path_ + name, ec);
+  return ec ? 0 : static_cast<std::size_t>(size);
+}
+
 void ScratchDir::MakeDir(const std::string& name) const {
   std::filesystem::create_directories(path_ + name);
 }

@@ -1,7 +1,8 @@
-// A fresh temporary directory for one test, removed afterwards. Tests that
-// need a door home point argv[0] into it (platform::SetProgramArgs).
+// A fresh temporary directory for one test, removed afterwards: the one
+// temporary directory of the tests (TempHome makes it the door's home too).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace testsupport {
@@ -19,6 +20,7 @@ class ScratchDir {
   void Write(const std::string& name, const std::string& bytes) const;
   std::string Read(const std::string& name) const;  // "" when missing
   bool Exists(const std::string& name) const;
+  std::size_t Size(const std::string& name) const;  // 0 when missing
   void MakeDir(const std::string& name) const;
 
  private:

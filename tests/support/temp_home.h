@@ -4,35 +4,23 @@
 // sleeps are instant and Today() is known.
 #pragma once
 
-#include <string>
-
 #include "platform/clock.h"
+#include "tests/support/scratch_dir.h"
 
-namespace support {
+namespace testsupport {
 
-class TempHome {
+class TempHome : public ScratchDir {
  public:
   TempHome();
   ~TempHome();
-  TempHome(const TempHome&) = delete;
-  TempHome& operator=(const TempHome&) = delete;
-
-  const std::string& Dir() const { return dir_; }  // with a trailing '/'
-  std::string Path(const std::string& name) const { return dir_ + name; }
-
-  void Write(const std::string& name, const std::string& bytes) const;
-  std::string Read(const std::string& name) const;  // "" when missing
-  bool Exists(const std::string& name) const;
-  std::size_t Size(const std::string& name) const;
 
   platform::VirtualClock& Clock() { return clock_; }
 
  private:
-  std::string dir_;
   platform::VirtualClock clock_;
 };
 
 // The day number of the virtual clock's date (12 March 1996).
 constexpr int kTestYear = 1996, kTestMonth = 3, kTestDay = 12;
 
-}  // namespace support
+}  // namespace testsupport

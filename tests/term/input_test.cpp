@@ -45,6 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoteKeyCase{"\x1b", "", 0, kKeyEscape},
                       RemoteKeyCase{"\x1b", "[A", 50, kKeyUp},    // within the two waits
                       RemoteKeyCase{"\x1b", "[A", 80, kKeyEscape},  // too late
+                      // A byte-paced link: the key counts while it completes
+                      // within the 35 + 30 ms of the Escape wait.
+                      RemoteKeyCase{"\x1b[1", "A", 10, kKeyUp},
+                      RemoteKeyCase{"\x1b[2", "B", 60, kKeyDown},
+                      RemoteKeyCase{"\x1b[1", "A", 80, kKeyEscape},
                       RemoteKeyCase{"\x7f", "", 0, kKeyDelete}, RemoteKeyCase{"\x03", "", 0, kKeyRedraw},
                       RemoteKeyCase{"\x01\x0ex", "", 0, 'x'}, RemoteKeyCase{"q", "", 0, 'q'}));
 

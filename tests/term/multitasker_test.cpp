@@ -6,6 +6,9 @@
 
 #include <chrono>
 
+#include "door/serial/port_layer.h"
+#include "door/session/door_session.h"
+#include "door/term/input.h"
 #include "door/term/multitasker.h"
 #include "door/term/output.h"
 #include "platform/clock.h"
@@ -47,6 +50,36 @@ TEST_F(TermTest, TickSecondsFollowsTheClock) {
   EXPECT_DOUBLE_EQ(TickSeconds(), 86399.0);
   clock.Advance(1500);
   EXPECT_NEAR(TickSeconds(), 0.5, 0.01);  // past midnight it starts again
+}
+
+// The line is looked at no more than once a millisecond while the door
+// polls it, but a key wait that begins looks at once: a key already there
+// is read without any slice first.
+TEST(KeyWaitLineTest, AKeyAlreadyWaitingIsReadWithoutASlice) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  auto line = platform::NewDescriptorFossil(fds[0], fds[0]);
+  ASSERT_EQ(line->Initialise(), platform::kFossilSignature);
+  platform::InstallFossilDriver(line.get());
+  platform::VirtualClock clock;
+  platform::InstallClock(&clock);
+  testsupport::ResetAllDoorState();
+  session::TheSession().MinutesLeft = 60;
+  serial::UseFossil();
+  PortAcquire();
+  StartInputClock();
+  for (char key : std::string("abc")) {
+    EXPECT_FALSE(KeyWaiting());  // a look at the line just now: nothing yet
+    ASSERT_EQ(write(fds[1], &key, 1), 1);
+    std::int64_t before = clock.SleptMs();
+    EXPECT_EQ(GetKey(), key);
+    EXPECT_EQ(clock.SleptMs() - before, 0);
+  }
+  platform::InstallClock(nullptr);
+  platform::InstallFossilDriver(nullptr);
+  testsupport::ResetAllDoorState();
+  close(fds[0]);
+  close(fds[1]);
 }
 
 TEST_F(TermTest, ATimeSliceSendsWhatIsQueued) {

@@ -193,6 +193,46 @@ TEST_F(PromptTest, OtherKeysWhileStreamingAreDropped) {
   EXPECT_FALSE(line.InputPending());
 }
 
+// Bytes the key read swallows (NUL, the second byte of a telnet client's
+// Enter, Ctrl-A, Ctrl-N) are no waiting key: the file streams on and the
+// Paused animation keeps running.
+TEST_F(PromptTest, SwallowedBytesNeitherStopTheFileNorThePausedAnimation) {
+  const std::string cases[] = {std::string(1, '\0'), "\x01", "\x0e", std::string("\r\0", 2)};
+  session::TheConfig().InactivityTimeout = 30;  // a frozen screen ends the test
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(static_cast<int>(bytes.back()));
+    ClearSent();
+    line.Type(bytes);
+    std::int64_t before = clock.SleptMs();
+    EXPECT_EQ(ExitCodeOf([&] { EXPECT_TRUE(ShowFile(WriteFile("NUL.ASC", Lines(10)), false)); }), -1);
+    EXPECT_NE(Sent().find("Line 10"), std::string::npos);
+    EXPECT_LT(clock.SleptMs() - before, 1000);
+    EXPECT_FALSE(line.InputPending());
+
+    if (bytes.size() > 1) continue;  // CR is a key at the Paused prompt
+    ClearSent();
+    line.Type(bytes);
+    line.Type("k", 2000);
+    EXPECT_EQ(ExitCodeOf([] { EXPECT_EQ(PausePrompt(), 'k'); }), -1);
+    EXPECT_GE(Occurrences(Sent(), "\x1b[8D"), 15);  // a frame about every 90 ms
+  }
+}
+
+// A caller who hangs up during a long screen (ANSI art has few line ends,
+// so no More? prompt comes) is noticed while it streams, not at its end.
+TEST_F(PromptTest, AHangUpWhileStreamingEndsTheSessionAtOnce) {
+  std::string art;
+  for (int i = 0; i < 20000; ++i) art += "\x1b[1;3" + std::to_string(i % 8) + "m\xDB\xDB";
+  art += "THE END";
+  std::string path = WriteFile("BIG.ANS", art);
+  line.DropCarrierAfterOutput(5000);
+  EXPECT_EQ(ExitCodeOf([&] { ShowFile(path, false); }), 0);
+  EXPECT_NE(LogText().find("Lost carrier."), std::string::npos);
+  // The rest of the file is not even read: the sysop's screen stops too.
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(platform::ConsoleRowText(row).find("THE END"), std::string::npos) << row;
+}
+
 TEST_F(PromptTest, MissingFileShowsNothing) {
   SendText("keep");
   ClearSent();

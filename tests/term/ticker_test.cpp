@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/local_keyboard.h"
 #include "tests/support/door_state.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -42,9 +43,7 @@ TEST(TickerTextTest, UnscrambledTextsAreTheChosenOnes) {
 }
 
 TEST(TickerTextTest, TheProgramHoldsNoPlainText) {
-  const char* bin = std::getenv("VELDRIX_BIN");
-  if (bin == nullptr) GTEST_SKIP() << "VELDRIX_BIN is not set";
-  std::ifstream in(std::string(bin) + "/veldrix", std::ios::binary);
+  std::ifstream in(testsupport::ProgramPath("veldrix"), std::ios::binary);
   if (!in) GTEST_SKIP() << "the veldrix program is not built";
   std::stringstream image;
   image << in.rdbuf();

@@ -46,7 +46,7 @@ struct Pty {
 
 // upgrade03 started in `dir` with the terminal as its standard input and output.
 pid_t StartUpgrade03(const Pty& pty, const std::string& dir) {
-  std::string program = testsupport::BuiltProgram("upgrade03");
+  std::string program = testsupport::ProgramPath("upgrade03");
   if (program[0] != '/') {
     char* full = realpath(program.c_str(), nullptr);
     if (full) program = full;

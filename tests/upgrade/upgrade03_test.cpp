@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "door/store/short_string.h"
 #include "platform/clock.h"
 #include "platform/local_keyboard.h"
@@ -136,27 +141,48 @@ TEST_F(Upgrade03, OtherKeysAreIgnoredUntilYesOrNo) {
 }
 
 TEST_F(Upgrade03, NothingChangesWhenItCannotRun) {
+  // What goes by the name DAT.OLD: an earlier run's file, or one that
+  // exists but cannot be read (a link whose share is gone, a directory, a
+  // file without read permission). Any of them stops the upgrade, and none
+  // is ever replaced.
+  enum class Old { None, File, DanglingLink, Directory, Unreadable };
   struct Case {
     const char* name;
-    bool datOld, veldrixDat;
+    Old datOld;
+    bool veldrixDat;
     const char* message;
   };
+  const char* again = "This Program Has Already Been Run Before.  Rename DAT.OLD To VELDRIX.DAT,";
   const Case cases[] = {
-      {"second run", true, true, "This Program Has Already Been Run Before.  Rename DAT.OLD To VELDRIX.DAT,"},
-      {"no old file", false, false, "VELDRIX.DAT Doesn't Exist!  Terminating Program, No Changes Made."},
+      {"second run", Old::File, true, again},
+      {"DAT.OLD a link leading nowhere", Old::DanglingLink, true, again},
+      {"DAT.OLD a directory", Old::Directory, true, again},
+      {"DAT.OLD unreadable", Old::Unreadable, true, again},
+      {"no old file", Old::None, false, "VELDRIX.DAT Doesn't Exist!  Terminating Program, No Changes Made."},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ScratchDir dir;
     ChangeDir here(dir.path());
     platform::ConsoleReset();
-    if (c.datOld) dir.Write("DAT.OLD", "old");
+    if (c.datOld == Old::File || c.datOld == Old::Unreadable) dir.Write("DAT.OLD", "old");
+    if (c.datOld == Old::Unreadable) {
+      ASSERT_EQ(::chmod((dir / "DAT.OLD").c_str(), 0), 0);
+    }
+    if (c.datOld == Old::DanglingLink) {
+      ASSERT_EQ(::symlink("/nonexistent/share/DAT.OLD", "DAT.OLD"), 0);
+    }
+    if (c.datOld == Old::Directory) dir.MakeDir("DAT.OLD");
     if (c.veldrixDat) dir.Write("VELDRIX.DAT", "current");
-    EXPECT_EQ(Run("Y"), 1) << c.name;
+    EXPECT_EQ(Run("Y"), 1);
     std::vector<std::string> screen = ConsoleRows();
-    EXPECT_NE(std::find(screen.begin(), screen.end(), c.message), screen.end()) << c.name;
-    EXPECT_FALSE(dir.Exists("VELDRIX.IDX")) << c.name;
-    EXPECT_EQ(dir.Read("DAT.OLD"), c.datOld ? "old" : "") << c.name;
-    EXPECT_EQ(dir.Read("VELDRIX.DAT"), c.veldrixDat ? "current" : "") << c.name;
+    EXPECT_NE(std::find(screen.begin(), screen.end(), c.message), screen.end());
+    EXPECT_FALSE(dir.Exists("VELDRIX.IDX"));
+    if (c.datOld == Old::Unreadable) ::chmod((dir / "DAT.OLD").c_str(), 0644);
+    EXPECT_EQ(dir.Read("DAT.OLD"), c.datOld == Old::File || c.datOld == Old::Unreadable ? "old" : "");
+    EXPECT_EQ(std::filesystem::is_symlink(dir / "DAT.OLD"), c.datOld == Old::DanglingLink);
+    EXPECT_EQ(std::filesystem::is_directory(dir / "DAT.OLD"), c.datOld == Old::Directory);
+    EXPECT_EQ(dir.Read("VELDRIX.DAT"), c.veldrixDat ? "current" : "");
     platform::LocalKeyboardReset();
   }
 }

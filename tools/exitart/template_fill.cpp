@@ -10,6 +10,7 @@ namespace exitart {
 namespace {
 
 constexpr std::size_t kPendingLimit = 200;
+constexpr std::size_t kPlaceholderLimit = 255;
 
 bool IsEntryDigit(char c) { return c >= '1' && c <= '9'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -90,7 +91,13 @@ void FillByte(TemplateFiller& f, unsigned char c, const Entries& entries) {
   }
   if (f.inPlaceholder) {
     if (IsPlaceholderChar(c)) {
-      f.placeholder += static_cast<char>(c);
+      // Bounded as a DOS string was: past 255 characters the newest one
+      // takes the last place, so a digit that ends the run still counts.
+      if (f.placeholder.size() < kPlaceholderLimit) {
+        f.placeholder += static_cast<char>(c);
+      } else {
+        f.placeholder.back() = static_cast<char>(c);
+      }
       return;
     }
     f.inPlaceholder = false;

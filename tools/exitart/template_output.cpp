@@ -33,8 +33,11 @@ void GenerateOutput(const std::string& templatePath, const std::string& outputPa
     platform::SleepMs(500);
     return;
   }
-  platform::DosFile output;
-  if (platform::FileCreate(output, outputPath) != 0) {
+  // Written beside the output and renamed over it at the end: the door
+  // shows GOODBYE.ANS as it finds it, so a kill or a full disk must leave
+  // the old screen, not part of the new one.
+  platform::FileReplacement output;
+  if (platform::BeginReplacement(output, outputPath) != 0) {
     platform::FileClose(input);
     WriteTinted("Error creating file!|");
     return;
@@ -54,11 +57,11 @@ void GenerateOutput(const std::string& templatePath, const std::string& outputPa
       FillByte(filler, block[i], entries);
     }
     done += static_cast<std::int64_t>(got);
-    Flush(output, filler);
+    Flush(output.file, filler);
   }
   FillFinish(filler);
-  Flush(output, filler);
-  platform::CheckIo(platform::FileClose(output), outputPath);
+  Flush(output.file, filler);
+  platform::CheckIo(platform::CommitReplacement(output), outputPath);
   platform::FileClose(input);
   ShowPercent(100, kLightCyan);
 }

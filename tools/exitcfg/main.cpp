@@ -16,7 +16,13 @@ int main(int argc, char** argv) {
       platform::WriteStderr("exitcfg: the form needs a terminal on standard input and output\n");
       return 1;
     }
-    platform::AddExitProc([] { platform::PresenterStop(); });
+    // However the form ends, the terminal comes back with the plain output
+    // on, so a run-time error report (a save that failed) reaches the
+    // sysop's terminal and not only the form nobody sees any more.
+    platform::AddExitProc([] {
+      platform::PresenterStop();
+      platform::PlainTerminalStart();
+    });
     bool edited = exitcfg::EditConfiguration();
     platform::ConsoleSetAttr(0x07);
     platform::ConsoleClrScr();

@@ -85,8 +85,9 @@ ConvertedEntry ConvertOldRecord(const std::uint8_t* old, int number) {
 int RunUpgrade03() {
   PrintTinted("Veldrix Upgrade Program v0.02\xE1 => v0.03\xE1\r\n\r\n");
   platform::DosFile probe;
-  if (platform::FileOpen(probe, "DAT.OLD", platform::OpenMode::Read) == 0) {
-    platform::FileClose(probe);
+  // Whatever goes by the name stops the upgrade, also a DAT.OLD that cannot
+  // be read: the rename below would otherwise be the only guard left.
+  if (platform::NameExists("DAT.OLD")) {
     PrintTinted("This Program Has Already Been Run Before.  Rename DAT.OLD To VELDRIX.DAT,\r\n");
     PrintTinted("Then Run This Program Again.\r\n");
     return 1;

@@ -1,0 +1,50 @@
+// Filters between the door's CP437 bytes and the bytes on the caller's
+// line: the telnet protocol (/T) and UTF-8 callers (/U). Each one takes
+// bytes in and gives bytes out; the FOSSIL back end runs every byte the door
+// sends or reads through the chain, so nothing else in the door knows which
+// filters run.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace serial {
+
+class LineFilter {
+ public:
+  virtual ~LineFilter() = default;
+  // Bytes the filter sends once, when the line is first taken.
+  virtual std::string Greeting() { return {}; }
+  // The door's bytes as they must go out.
+  virtual void ToCaller(std::string_view bytes, std::string& out) = 0;
+  // Bytes from the line as the door must read them (`in`); what the filter
+  // answers on the line by itself goes to `reply`.
+  virtual void FromCaller(std::string_view bytes, std::string& in, std::string& reply) = 0;
+};
+
+struct LineFilterState {
+  std::vector<std::unique_ptr<LineFilter>> Chain;  // the door's side first
+  bool Greeted = false;
+  std::string Received;  // filtered input the door has not read yet
+  std::size_t ReadPos = 0;
+};
+
+LineFilterState& TheLineFilters();
+void ResetLineFilters();  // no filters: the line carries the door's bytes as they are
+
+// Adds a filter on the line's side of those already there.
+void AddLineFilter(std::unique_ptr<LineFilter> filter);
+bool LineFiltered();
+
+// The door's bytes through every filter, the door's side first.
+std::string FilterToCaller(std::string_view bytes);
+// Bytes from the line through every filter, the line's side first; the
+// answers of a filter pass the filters on its line's side into `toLine`.
+std::string FilterFromCaller(std::string_view bytes, std::string& toLine);
+// Each filter's greeting, through the filters on its line's side.
+std::string FilterGreetings();
+
+}  // namespace serial

@@ -1,0 +1,109 @@
+#include "door/serial/telnet_line.h"
+
+namespace serial {
+
+using namespace telnet;
+
+namespace {
+
+bool WeDo(unsigned char option) {
+  return option == kEcho || option == kSuppressGoAhead || option == kBinary;
+}
+bool HeMay(unsigned char option) { return option == kBinary; }
+
+void Say(std::string& reply, unsigned char verb, unsigned char option) {
+  reply += static_cast<char>(kIac);
+  reply += static_cast<char>(verb);
+  reply += static_cast<char>(option);
+}
+
+}  // namespace
+
+TelnetLine::TelnetLine() {
+  us_[kEcho] = us_[kSuppressGoAhead] = us_[kBinary] = Option::WantYes;
+  him_[kBinary] = Option::WantYes;
+}
+
+std::string TelnetLine::Greeting() {
+  std::string offer;
+  Say(offer, kWill, kEcho);
+  Say(offer, kWill, kSuppressGoAhead);
+  Say(offer, kWill, kBinary);
+  Say(offer, kDo, kBinary);
+  return offer;
+}
+
+void TelnetLine::ToCaller(std::string_view bytes, std::string& out) {
+  for (char c : bytes) {
+    out += c;
+    if (static_cast<unsigned char>(c) == kIac) out += c;
+  }
+}
+
+// Each side of an option answers a request only when it changes that
+// side's state, so two ends never loop (RFC 1143 without its queue: the
+// door never changes its mind).
+void TelnetLine::Negotiate(unsigned char verb, unsigned char option, std::string& reply) {
+  const bool enable = verb == kWill || verb == kDo;
+  const bool ours = verb == kDo || verb == kDont;
+  Option& side = ours ? us_[option] : him_[option];
+  const bool wanted = ours ? WeDo(option) : HeMay(option);
+  if (enable) {
+    if (!wanted) {
+      Say(reply, ours ? kWont : kDont, option);
+    } else if (side == Option::No) {
+      side = Option::Yes;
+      Say(reply, ours ? kWill : kDo, option);
+    } else {
+      side = Option::Yes;  // the answer to our offer
+    }
+  } else {
+    if (side == Option::Yes) Say(reply, ours ? kWont : kDont, option);
+    side = Option::No;  // a refusal of our offer needs no answer
+  }
+}
+
+void TelnetLine::FromCaller(std::string_view bytes, std::string& in, std::string& reply) {
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (read_) {
+      case Read::AfterCr:
+        read_ = Read::Data;
+        if (c == 0 || c == '\n') break;  // CR NUL and CR LF are one Enter
+        [[fallthrough]];
+      case Read::Data:
+        if (c == kIac) {
+          read_ = Read::Command;
+        } else {
+          in += ch;
+          if (c == '\r') read_ = Read::AfterCr;
+        }
+        break;
+      case Read::Command:
+        read_ = Read::Data;
+        if (c == kIac) {
+          in += ch;  // an escaped 0xFF
+        } else if (c == kSb) {
+          read_ = Read::Sub;
+        } else if (c >= kWill) {
+          verb_ = c;
+          read_ = Read::Verb;
+        }  // every other command (NOP, GA, AYT, IP...) is dropped
+        break;
+      case Read::Verb:
+        Negotiate(verb_, c, reply);
+        read_ = Read::Data;
+        break;
+      case Read::Sub:
+        if (c == kIac) read_ = Read::SubCommand;
+        break;
+      case Read::SubCommand:
+        read_ = c == kSe ? Read::Data : Read::Sub;
+        break;
+    }
+  }
+}
+
+std::unique_ptr<LineFilter> NewTelnetLine() { return std::make_unique<TelnetLine>(); }
+
+}  // namespace serial

@@ -1,0 +1,43 @@
+// The telnet protocol on the caller's line (/T), for a door that listens on
+// a plain TCP socket: the door offers to echo, to suppress go-ahead and to
+// speak binary both ways, refuses every other option, takes commands and
+// subnegotiations out of the caller's input (also when they are split over
+// reads), reads CR NUL and CR LF as one CR, and doubles 0xFF in its output.
+// A plain `telnet` client then works in character mode without local echo.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "door/serial/line_filters.h"
+
+namespace serial {
+
+namespace telnet {
+constexpr unsigned char kIac = 255, kDont = 254, kDo = 253, kWont = 252, kWill = 251,
+                        kSb = 250, kSe = 240;
+constexpr unsigned char kBinary = 0, kEcho = 1, kSuppressGoAhead = 3;
+}  // namespace telnet
+
+class TelnetLine : public LineFilter {
+ public:
+  TelnetLine();
+  std::string Greeting() override;
+  void ToCaller(std::string_view bytes, std::string& out) override;
+  void FromCaller(std::string_view bytes, std::string& in, std::string& reply) override;
+
+ private:
+  // One side of one option; WantYes: we asked and wait for the answer.
+  enum class Option : unsigned char { No, Yes, WantYes };
+  enum class Read : unsigned char { Data, AfterCr, Command, Verb, Sub, SubCommand };
+
+  void Negotiate(unsigned char verb, unsigned char option, std::string& reply);
+
+  std::array<Option, 256> us_{}, him_{};
+  Read read_ = Read::Data;
+  unsigned char verb_ = 0;
+};
+
+std::unique_ptr<LineFilter> NewTelnetLine();
+
+}  // namespace serial

@@ -1,0 +1,235 @@
+// The BBS viewer as callers meet it: the entry in full, the command bar
+// for the owner, a stranger and a sysop, and the edit, delete and verify
+// commands with what they leave on disk and in the log.
+#include <gtest/gtest.h>
+
+#include "door/browser/bbs_viewer.h"
+#include "door/browser/list_screen.h"
+#include "door/store/day_number.h"
+#include "door/store/list_view.h"
+#include "tests/browser/entry_fixture.h"
+#include "tests/support/console_rows.h"
+
+namespace {
+
+using namespace browsertest;
+
+const std::string kDots2 = "\xFA\xFA";
+
+// A value's box as the caller reads it.
+std::string Box(const std::string& value, int valueCol, int closeCol) {
+  return "[\xFA" + value + std::string(static_cast<std::size_t>(closeCol - valueCol) - value.size(), '\xFA') + "]";
+}
+
+std::string Row(const std::string& left, const std::string& leftValue, const std::string& right,
+                const std::string& rightValue) {
+  return " " + left + Box(leftValue, 21, 47) + right + Box(rightValue, 66, 79);
+}
+
+std::string Bar(const std::string& adItem) {
+  std::string bar = "  ";
+  for (const std::string item : {std::string("Return"), adItem, std::string("Edit"),
+                                 std::string("Delete"), std::string("Verify")})
+    bar += "  [" + kDots2 + item + kDots2 + "]";
+  return bar;
+}
+
+class ViewerTest : public EntryTest {
+ protected:
+  // The viewer of position 1, left open when the keys run out.
+  void View(const std::vector<std::string>& steps, int position = 1) {
+    Keys(steps);
+    Run("", [&] { browser::ViewEntry(position); });
+  }
+  // The highlighted bar item (1..5), 0 for none.
+  int Highlighted() {
+    const int columns[] = {6, 20, 40, 52, 66};
+    int found = 0;
+    for (int k = 0; k < 5; ++k)
+      if (Cell(columns[k], 22).back == kHighlightBack) found = found == 0 ? k + 1 : -1;
+    return found;
+  }
+  bool Dimmed(int item) {
+    const int columns[] = {0, 8, 22, 42, 54, 68};
+    return Cell(columns[item], 22).fore == kDim;
+  }
+};
+
+TEST_F(ViewerTest, TheEntryInFull) {
+  MakeBoards({Harbour()});
+  View({});
+  const std::string verified = store::DayText(today - 30);
+  EXPECT_EQ(RowText(4), Row("BBS Name      :  ", "Harbour Lights", "   Software  :  ", "Mystic"));
+  EXPECT_EQ(RowText(5), Row("SysOp's Name  :  ", "Bob Marsh", "   Min. Baud :  ", "9600"));
+  EXPECT_EQ(RowText(6), Row("Phone Number  :  ", "555-0101", "   Max. Baud :  ", "28.8"));
+  EXPECT_EQ(RowText(7), Row("Location      :  ", "Halifax", "   Hours     :  ", "24 Hours"));
+  EXPECT_EQ(RowText(8), Row("Last Verified :  ", verified, "   Pay BBS   :  ", "No!"));
+  EXPECT_EQ(RowText(9), "");
+  EXPECT_EQ(RowText(10), " Message Nets  :  " + Box("FidoNet", 21, 79));
+  EXPECT_EQ(RowText(11), "");
+  EXPECT_EQ(RowText(12), " Comment:");
+  EXPECT_EQ(RowText(14), " " + Box("Two nodes.", 4, 79));
+  EXPECT_EQ(RowText(15), " " + Box("Files galore.", 4, 79));
+  EXPECT_EQ(RowText(18), " " + Box("", 4, 79));
+  EXPECT_EQ(RowText(21), std::string(80, '\xC4'));
+  EXPECT_EQ(RowText(22), Bar("Upld ANSI Ad"));
+  EXPECT_EQ(Cell(19, 4).fore, session::TheConfig().ColourFieldBracket);
+  EXPECT_EQ(Cell(35, 4).fore, kDim);
+  EXPECT_EQ(Cell(21, 4).fore, kUpper);
+  EXPECT_EQ(Highlighted(), 1);
+  // The sysop's screen shows the same rows.
+  EXPECT_EQ(testsupport::ConsoleRows()[3], RowText(4));
+  EXPECT_EQ(testsupport::ConsoleRows()[9], RowText(10));
+}
+
+TEST_F(ViewerTest, AnExtraFieldRearrangesTheRightColumn) {
+  session::TheConfig().ExtraFieldLabel = "Nodes";
+  Board b = Harbour();
+  b.networks = "";
+  MakeBoards({b});
+  store::TheList().Entries[1]->Extra = "Four";
+  View({});
+  EXPECT_EQ(RowText(5), Row("SysOp's Name  :  ", "Bob Marsh", "   Baud Rate :  ", "9600 - 28.8"));
+  EXPECT_EQ(RowText(6), Row("Phone Number  :  ", "555-0101", "   Hours     :  ", "24 Hours"));
+  EXPECT_EQ(RowText(7), Row("Location      :  ", "Halifax", "   Pay BBS   :  ", "No!"));
+  EXPECT_EQ(RowText(8), Row("Last Verified :  ", store::DayText(today - 30),
+                            "   Nodes     :  ", "Four"));
+  EXPECT_EQ(RowText(10), " Message Nets  :  " + Box("None", 21, 79));
+}
+
+struct WhoCase {
+  const char* name;
+  const char* addedBy;
+  int level;
+  std::uint32_t adId;
+  std::vector<std::string> keys;
+  bool bar;         // the command bar is drawn
+  bool dimmed;      // Edit, Delete and Verify dimmed
+  int highlighted;  // after the keys
+};
+
+const WhoCase kWhoCases[] = {
+    {"AStrangerWithoutAnAdOnlyLooks", "Bob Marsh", 50, 0, {}, false, false, 0},
+    {"AStrangerWithAnAdGetsTheDimmedBar", "Bob Marsh", 50, 7, {}, true, true, 1},
+    {"TheStrangersHighlightSkipsTheDimmedItems", "Bob Marsh", 50, 7,
+     {kRight, kRight}, true, true, 1},
+    {"TheStrangersHighlightWrapsBackToTheAd", "Bob Marsh", 50, 7, {kLeft}, true, true, 2},
+    {"TheStrangersLettersDoNothing", "Bob Marsh", 50, 7, {"e", "d", "u", kRight}, true, true, 2},
+    {"TheOwnerMovesFreely", "Ann Lee", 50, 0, {kLeft, kLeft}, true, false, 4},
+    {"ASysopOwnsEveryEntry", "Bob Marsh", 100, 0, {kRight, kRight}, true, false, 3},
+};
+
+class WhoViewsTest : public ViewerTest, public ::testing::WithParamInterface<WhoCase> {};
+
+TEST_P(WhoViewsTest, TheBarFollowsTheRights) {
+  const WhoCase& c = GetParam();
+  Board b = Harbour();
+  b.addedBy = c.addedBy;
+  b.adId = c.adId;
+  MakeBoards({b});
+  session::TheSession().SecurityLevel = static_cast<std::uint16_t>(c.level);
+  View(c.keys);
+  EXPECT_EQ(RowText(4).substr(0, 34), " BBS Name      :  [\xFAHarbour Lights");
+  if (!c.bar) {
+    EXPECT_EQ(RowText(22), "");
+    EXPECT_EQ(RowText(21).find('\xC4'), std::string::npos) << "no rule without a bar";
+    EXPECT_NE(Visible(Sent()).find("Paused"), std::string::npos);
+    EXPECT_EQ(Screen().CursorY(), 21);
+    return;
+  }
+  EXPECT_EQ(RowText(22), Bar(c.adId != 0 ? "View ANSI Ad" : "Upld ANSI Ad"));
+  for (int item = 3; item <= 5; ++item) EXPECT_EQ(Dimmed(item), c.dimmed) << item;
+  EXPECT_FALSE(Dimmed(1));
+  EXPECT_EQ(Highlighted(), c.highlighted);
+  EXPECT_EQ(LogText().find("BBS \""), std::string::npos) << "nothing happened to the entry";
+  EXPECT_EQ(DiskRecord(1).Verified, today - 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, WhoViewsTest, ::testing::ValuesIn(kWhoCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewerTest, ACallerWhoseNameTheRecordCutStillOwnsTheEntry) {
+  session::TheSession().UserName = "Bartholomew Fitzgerald-Smythe";  // 29 characters
+  Board b = Harbour();
+  b.addedBy = "Bartholomew Fitzgerald-Smythe";  // the record keeps 25
+  MakeBoards({b});
+  View({});
+  EXPECT_FALSE(Dimmed(3));
+}
+
+struct VerifyCase {
+  const char* name;
+  int verifiedDaysAgo;
+  std::string key;
+  bool saved;  // the new date is on disk and redrawn
+};
+
+const VerifyCase kVerifyCases[] = {
+    {"AnOldDateIsRenewed", 30, "V", true},
+    {"TheBarItemVerifiesToo", 30, kLeft + "\r", true},
+    {"TodayIsLeftAlone", 0, "v", false},
+};
+
+class VerifyTest : public ViewerTest, public ::testing::WithParamInterface<VerifyCase> {};
+
+TEST_P(VerifyTest, VerifiesTheEntry) {
+  const VerifyCase& c = GetParam();
+  MakeBoards({Harbour()});
+  store::TheList().Entries[1]->Verified = today - c.verifiedDaysAgo;
+  // On disk the entry stays 30 days old: only a save changes that.
+  View({c.key});
+  EXPECT_NE(Visible(Sent()).find("BBS Has Been Verified!    "), std::string::npos);
+  EXPECT_EQ(LogText().find("BBS \"Harbour Lights\" verified.") != std::string::npos, true);
+  EXPECT_EQ(DiskRecord(1).Verified, c.saved ? today : today - 30);
+  // Shown once: by the display when it was today already, else by the
+  // redraw of the renewed date.
+  EXPECT_EQ(Occurrences(Visible(Sent()), store::DayText(today)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Verify, VerifyTest, ::testing::ValuesIn(kVerifyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewerTest, VerifyingTwiceOnTheSameDaySavesOnce) {
+  MakeBoards({Harbour()});
+  Keys({"V", " ", "V", " "});
+  Run("", [] {
+    browser::ViewEntry(1);
+    browser::ViewEntry(1);
+  });
+  EXPECT_EQ(DiskRecord(1).Verified, today);
+  EXPECT_EQ(Occurrences(LogText(), "BBS \"Harbour Lights\" verified."), 2);
+  EXPECT_EQ(Occurrences(Visible(Sent()), "BBS Has Been Verified!"), 2);
+}
+
+TEST_F(ViewerTest, DeletingTheLastEntryOfTheLastPage) {
+  std::vector<Board> boards;
+  for (int i = 1; i <= 17; ++i) {
+    Board b = Harbour();
+    b.name = "Board " + std::to_string(100 + i);
+    b.phone = "555-0" + std::to_string(100 + i);
+    boards.push_back(b);
+  }
+  MakeBoards(boards);
+  browser::BrowserState& state = browser::TheBrowser();
+  state.CurrentLine = state.PageTop = 17;
+  View({"D", "\r", " "}, 17);
+  EXPECT_NE(Visible(Sent()).find("   Are You Sure That You Want To Delete This BBS?"),
+            std::string::npos);
+  EXPECT_NE(Visible(Sent()).find("BBS Has Been Deleted!    "), std::string::npos);
+  EXPECT_EQ(store::TheList().Count, 16);
+  EXPECT_EQ(FileBytes("VELDRIX.IDX").size(), 16u * 226);
+  EXPECT_EQ(state.CurrentLine, 16);
+  EXPECT_EQ(state.PageTop, 1);
+  EXPECT_EQ(RowText(5).substr(0, 4), " 001") << "the list is back on page one";
+  EXPECT_NE(LogText().find("BBS \"Board 117\" deleted."), std::string::npos);
+}
+
+TEST_F(ViewerTest, NoAtTheDeleteQuestionKeepsTheEntry) {
+  MakeBoards({Harbour()});
+  View({"d", kRight, "\r"});
+  EXPECT_EQ(store::TheList().Count, 1);
+  EXPECT_EQ(RowText(22), Bar("Upld ANSI Ad")) << "the bar is back";
+  EXPECT_EQ(Highlighted(), 1);
+}
+
+}  // namespace
