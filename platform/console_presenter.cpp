@@ -17,6 +17,7 @@
 #include "platform/console_viewer.h"
 #include "platform/cp437.h"
 #include "platform/local_keyboard.h"
+#include "platform/sysop_shell.h"
 #include "platform/terminal_restore.h"
 
 namespace platform {
@@ -26,6 +27,7 @@ namespace {
 struct Presenter {
   SCREEN* screen = nullptr;
   int keyFd = -1;  // the terminal's input; -1 once it has gone away
+  int inFd = -1, outFd = -1;
   FILE* in = nullptr;
   FILE* out = nullptr;
   bool richColours = false;  // 16 foreground colours available
@@ -104,6 +106,24 @@ void DrawCell(int x, int y, ConsoleCell cell) {
   mvadd_wch(y - 1, x - 1, &cc);
 }
 
+// Writes the console's text, up to its last non-blank row, on the terminal
+// curses has let go of.
+void LeaveScreenText() {
+  int last = 0;
+  for (int y = 1; y <= kConsoleRows; ++y)
+    if (ConsoleRowText(y).find_first_not_of(" \0", 0, 2) != std::string::npos) last = y;
+  std::string text;
+  for (int y = 1; y <= last; ++y) {
+    std::string row = ConsoleRowText(y);
+    std::size_t end = row.find_last_not_of(std::string(" \0", 2));
+    row = end == std::string::npos ? "" : row.substr(0, end + 1);
+    text += Cp437GlyphsToUtf8(row);
+    text += "\n";
+  }
+  std::fputs(text.c_str(), presenter.out);
+  std::fflush(presenter.out);
+}
+
 // The sysop's terminal as the console's first viewer.
 class TerminalViewer : public ConsoleViewer {
  public:
@@ -112,6 +132,24 @@ class TerminalViewer : public ConsoleViewer {
   void TakeKeys() override {
     // The sysop's terminal going away ends the local keys.
     if (presenter.keyFd >= 0 && !LocalKeyboardReadTerminal(presenter.keyFd)) presenter.keyFd = -1;
+  }
+  // The presenter steps aside: the shell gets the terminal as the sysop
+  // left it before the door started, with the console's text on it, and
+  // the screen is painted afresh when the shell ends.
+  ShellOutcome RunShell() override {
+    if (!presenter.screen || presenter.keyFd < 0) return ShellOutcome::NoTerminal;
+    PresenterRefresh();
+    endwin();
+    ForgetTerminal();
+    std::fputs("\x1b[H\x1b[2J", presenter.out);
+    LeaveScreenText();
+    ShellOutcome outcome = RunShellOnTerminal(presenter.inFd, presenter.outFd);
+    RememberTerminal(presenter.inFd, presenter.outFd);
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+    presenter.fullRedraw = true;
+    PresenterRefresh();
+    return outcome;
   }
 };
 
@@ -142,7 +180,8 @@ bool PresenterStart(int inFd, int outFd) {
   presenter.fullRedraw = true;
   presenter.shownChanges = ~0ull;
   presenter.shownBells = TheConsole().bells;
-  presenter.keyFd = inFd;
+  presenter.keyFd = presenter.inFd = inFd;
+  presenter.outFd = outFd;
   AttachViewer(&terminalViewer);
   PresenterRefresh();
   return true;
@@ -192,19 +231,7 @@ void PresenterStop() {
   ForgetTerminal();
   delscreen(presenter.screen);
   presenter.screen = nullptr;
-  // Leave the last screen's text behind, up to its last non-blank row.
-  int last = 0;
-  for (int y = 1; y <= kConsoleRows; ++y)
-    if (ConsoleRowText(y).find_first_not_of(" \0", 0, 2) != std::string::npos) last = y;
-  std::string text;
-  for (int y = 1; y <= last; ++y) {
-    std::string row = ConsoleRowText(y);
-    std::size_t end = row.find_last_not_of(std::string(" \0", 2));
-    row = end == std::string::npos ? "" : row.substr(0, end + 1);
-    text += Cp437GlyphsToUtf8(row);
-    text += "\n";
-  }
-  std::fputs(text.c_str(), presenter.out);
+  LeaveScreenText();
   std::fclose(presenter.out);
   std::fclose(presenter.in);
   presenter.out = presenter.in = nullptr;

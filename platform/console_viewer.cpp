@@ -49,4 +49,14 @@ std::vector<int> ViewerKeyFds() {
   return fds;
 }
 
+ShellOutcome RunShellAtViewer() {
+  std::vector<ConsoleViewer*> list = viewerList.viewers;
+  for (ConsoleViewer* viewer : list) {
+    if (!ViewerAttached(viewer)) continue;
+    ShellOutcome outcome = viewer->RunShell();
+    if (outcome != ShellOutcome::NoTerminal) return outcome;
+  }
+  return ShellOutcome::NoTerminal;
+}
+
 }  // namespace platform

@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// How a sysop's shell at a viewer went.
+enum class ShellOutcome { Ran, NoTerminal, NotEnoughMemory, Failed };
+
 class ConsoleViewer {
  public:
   virtual ~ConsoleViewer() = default;
@@ -20,6 +23,9 @@ class ConsoleViewer {
   // Moves the keys the viewer has received into the local keyboard,
   // without waiting.
   virtual void TakeKeys() = 0;
+  // Runs the sysop's shell on the terminal where this viewer's sysop sits
+  // and returns when it ends; NoTerminal when the viewer has none.
+  virtual ShellOutcome RunShell() { return ShellOutcome::NoTerminal; }
 };
 
 // A viewer is attached at most once; detaching one that is not attached
@@ -34,5 +40,7 @@ void RefreshViewers();
 void TakeViewerKeys();
 // The key descriptors of the attached viewers that still offer keys.
 std::vector<int> ViewerKeyFds();
+// The shell at the first viewer that can host one; NoTerminal when none can.
+ShellOutcome RunShellAtViewer();
 
 }  // namespace platform

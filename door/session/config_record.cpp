@@ -1,5 +1,7 @@
 #include "door/session/config_record.h"
 
+#include <iterator>
+
 namespace session {
 
 using store::ReadI32;
@@ -8,22 +10,21 @@ using store::WriteI32;
 using store::WriteU16;
 
 namespace {
+
 constexpr int kColourOffset = 202;
-constexpr int kColourCount = 14;
 
 // The fourteen colour bytes at offsets 202..215, in file order.
-void ColourSlots(DoorConfig& c, std::uint8_t* (&slots)[kColourCount]) {
-  std::uint8_t* inOrder[kColourCount] = {
-      &c.ColourUpper,   &c.ColourLower,     &c.ColourDigit,         &c.ColourPunct,
-      &c.ColourOther,   &c.ColourBracket,   &c.ColourBarText,       &c.ColourHighlight,
-      &c.ColourHighlightBack, &c.ColourDim, &c.ColourShimmer,       &c.ColourFieldBracket,
-      &c.ColourFieldBack, &c.ColourMatch};
-  for (int i = 0; i < kColourCount; ++i) slots[i] = inOrder[i];
-}
+constexpr std::uint8_t DoorConfig::*kColourFields[] = {
+    &DoorConfig::ColourUpper,     &DoorConfig::ColourLower,         &DoorConfig::ColourDigit,
+    &DoorConfig::ColourPunct,     &DoorConfig::ColourOther,         &DoorConfig::ColourBracket,
+    &DoorConfig::ColourBarText,   &DoorConfig::ColourHighlight,     &DoorConfig::ColourHighlightBack,
+    &DoorConfig::ColourDim,       &DoorConfig::ColourShimmer,       &DoorConfig::ColourFieldBracket,
+    &DoorConfig::ColourFieldBack, &DoorConfig::ColourMatch};
+static_assert(std::size(kColourFields) == 14);
+
 }  // namespace
 
-ConfigBytes EncodeConfig(const DoorConfig& config) {
-  DoorConfig c = config;  // ColourSlots() hands out pointers into a copy
+ConfigBytes EncodeConfig(const DoorConfig& c) {
   ConfigBytes b{};
   std::uint8_t* p = b.data();
   p[0] = c.Version;
@@ -45,9 +46,7 @@ ConfigBytes EncodeConfig(const DoorConfig& config) {
   c.ExtraFieldLabel.Encode(p + 153);
   p[164] = c.ExtraFieldRequired;
   c.ListTemplate.Encode(p + 165);
-  std::uint8_t* colours[kColourCount];
-  ColourSlots(c, colours);
-  for (int i = 0; i < kColourCount; ++i) p[kColourOffset + i] = *colours[i];
+  for (std::size_t i = 0; i < std::size(kColourFields); ++i) p[kColourOffset + i] = c.*kColourFields[i];
   p[216] = c.FossilNoInit;
   WriteI32(p + 217, c.LockedBaud);
   WriteI32(p + 221, c.ConfigDay);
@@ -85,9 +84,7 @@ void DecodeConfig(const std::uint8_t* p, DoorConfig& c) {
   c.ExtraFieldLabel.Decode(p + 153);
   c.ExtraFieldRequired = p[164];
   c.ListTemplate.Decode(p + 165);
-  std::uint8_t* colours[kColourCount];
-  ColourSlots(c, colours);
-  for (int i = 0; i < kColourCount; ++i) *colours[i] = p[kColourOffset + i];
+  for (std::size_t i = 0; i < std::size(kColourFields); ++i) c.*kColourFields[i] = p[kColourOffset + i];
   c.FossilNoInit = p[216];
   c.LockedBaud = ReadI32(p + 217);
   c.ConfigDay = ReadI32(p + 221);

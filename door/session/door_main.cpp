@@ -18,12 +18,16 @@
 #include "door/session/visit_file.h"
 #include "door/serial/port_layer.h"
 #include "door/store/list_store.h"
+#include "door/term/chat.h"
 #include "door/term/input.h"
 #include "door/term/local_screen.h"
 #include "door/term/multitasker.h"
 #include "door/term/output.h"
 #include "door/term/prompts.h"
 #include "door/term/random.h"
+#include "door/term/saved_screen.h"
+#include "door/term/status_line.h"
+#include "door/term/sysop_keys.h"
 #include "door/term/ticker.h"
 #include "platform/console.h"
 #include "platform/dos_file.h"
@@ -82,6 +86,14 @@ void RequireAnsi() {
   ExitDoor(true);
 }
 
+// The sysop's status line and keys go into the key wait once the caller is
+// known; the chat learns from the browser whether its frame is drawn.
+void InstallSysopConsole() {
+  term::InstallSysopConsole();
+  term::SetChatFrameHooks([] { return browser::TheBrowser().FrameDrawn; },
+                          [] { browser::TheBrowser().FrameDrawn = true; });
+}
+
 }  // namespace
 
 void ResetDoorState() {
@@ -98,6 +110,9 @@ void ResetDoorState() {
   term::ResetInterpreter();
   term::ResetMultitasker();
   term::ResetTicker();
+  term::ResetStatusLine();
+  term::ResetSavedScreens();
+  term::ResetChat();
   term::ResetRandom();
   browser::ResetBrowser();
   browser::ResetExportHooks();
@@ -119,6 +134,7 @@ void DoorMain(const std::vector<std::string>& args) {
 
   exporting::InstallExportHooks();
   DoorInit(std::vector<std::string>(args.begin() + 1, args.end()));
+  InstallSysopConsole();
   term::SetLocalAnsi(true);
   CheckInUse();
   ArmFaultSignals();
@@ -137,12 +153,10 @@ int RunDoor(const std::vector<std::string>& args) {
   // The stored arguments always hold a program name, even when the system
   // started the door with none.
   platform::SetProgramArgs(args);
-  int code = 0;
-  try {
+  int code = platform::RunGuarded([] {
     DoorMain(platform::ProgramArgs());
-  } catch (const platform::Termination& ending) {
-    code = ending.exitCode;
-  }
+    return 0;
+  });
   bool faulted = platform::CurrentFault().code != 0;
   platform::RunExitChain();
   // The fault report clears the fault, and a reported fault ends with 0.

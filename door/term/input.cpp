@@ -210,6 +210,14 @@ void SetTickerMode(std::uint8_t mode) { TheInput().TickerMode = mode; }
 
 void DropHeldRemote() { TheInput().HeldRemote = false; }
 
+void AdjustTime(int minutes) {
+  TheInput().TimeAdjust = static_cast<std::int16_t>(TheInput().TimeAdjust + minutes);
+}
+
+void MarkActivity() { TheInput().LastActivity = TimerSeconds(); }
+void TickerSoon() { TheInput().LastTicker = TimerSeconds() - 5.0; }
+void ClearExtended() { TheInput().FromExtended = false; }
+
 void TickerDrawn() {
   InputState& input = TheInput();
   if (SecondsSince(input.LastTicker) > 6.0) input.LastTicker = TimerSeconds();

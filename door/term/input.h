@@ -68,6 +68,15 @@ void DropHeldRemote();
 // The ticker line is being drawn: its six-second timer starts again unless
 // it is running.
 void TickerDrawn();
+// The sysop's PgUp/PgDn: minutes more (or, negative, fewer) for the caller.
+void AdjustTime(int minutes);
+// The caller counts as active now (after the sysop's shell), so the time
+// the sysop spent is not taken for the caller's inactivity.
+void MarkActivity();
+// The next ticker message comes about a second from now.
+void TickerSoon();
+// The key being read no longer counts as an extended local key.
+void ClearExtended();
 // Start-up: the session clock and both timers start now.
 void StartInputClock();
 

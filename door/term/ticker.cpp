@@ -99,6 +99,7 @@ TickerState& TheTicker() {
 }
 
 void ResetTicker() { TheTicker() = TickerState{}; }
+void SetChatActive(bool active) { TheTicker().ChatActive = active; }
 
 std::string ChatBanner() {
   return " SysOp-To-User Chat Mode..." + std::string(10, ' ') + "[Ctrl\xF9R \xFE Redraw]" +

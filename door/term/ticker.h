@@ -26,6 +26,8 @@ struct TickerState {
 
 TickerState& TheTicker();
 void ResetTicker();
+// The sysop chat runs: row 24 shows the chat banner instead of messages.
+void SetChatActive(bool active);
 
 // Shows the next message (or the chat banner, or nothing) on row 24 and
 // leaves the cursor and colours as it found them, except during a chat.

@@ -336,6 +336,20 @@ TEST_F(SysopKeysTest, ARedrawRequestAsksAgain) {
   EXPECT_EQ(store::TheList().Count, 5);
 }
 
+// A redraw request in the exit question ("Q") or the sysop's delete
+// question ("R") draws the list afresh; the marker comes back on its line.
+class RedrawInAQuestionTest : public SysopKeysTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RedrawInAQuestionTest, KeepsTheMarker) {
+  MakeList(5);
+  Browse(kDown + kDown + GetParam() + kRedraw + "N");
+  EXPECT_EQ(Occurrences(Visible(Sent()), " No.   BBS Name"), 2);
+  EXPECT_EQ(MarkedLine(), 3);
+  EXPECT_EQ(store::TheList().Count, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, RedrawInAQuestionTest, ::testing::Values("Q", "R"));
+
 TEST_F(SysopKeysTest, TheLogViewerShowsTheLogAndKeepsIt) {
   MakeList(3);
   WriteFile("VELDRIX.LOG", "01/06/1996 11:00 \xF9Old event.\r\n");

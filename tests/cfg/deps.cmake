@@ -1,1 +1,1 @@
-target_link_libraries(test_${name} PRIVATE veldrix_cfg_text)
+set(test_libraries veldrix_cfg_text)

@@ -2,6 +2,8 @@
 // VELDRIX.CFG in its home, a socketpair as the caller's line.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -474,6 +476,63 @@ TEST_F(DoorE2eTest, AMissingConfigurationEndsWithZero) {
   EXPECT_EQ(door.Wait(10000), 0);
   EXPECT_FALSE(Exists("INUSE.FLG"));
   EXPECT_FALSE(Exists("VELDRIX.LOG"));
+}
+
+// Files far larger than anything the door uses: a VELDRIX.IDX of 3 GB (a
+// sparse file) under a 1.5 GB address-space limit loads its first 500
+// records, and a DOOR.SYS that is a link to /dev/zero is read no further
+// than a drop file's lines. Neither ends in an abort.
+TEST_F(DoorE2eTest, OversizedFilesAreReadOnlyAsFarAsTheyAreUsed) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#else
+  DoorSys("ANN LEE");
+  std::vector<store::BbsRecord> records(600);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i].Name = "Board " + std::to_string(i + 1);
+    records[i].Verified = records[i].Created = RealToday();
+  }
+  Index(records);
+  ASSERT_EQ(::truncate((home + "VELDRIX.IDX").c_str(), 3LL << 30), 0);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_AS, &saved);
+  rlimit limit = saved;
+  limit.rlim_cur = 1536ULL << 20;
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+  {
+    DoorProcess door(home, {});  // the child keeps the limit
+    ::setrlimit(RLIMIT_AS, &saved);
+    ASSERT_TRUE(door.WaitFor("Quit", 10000)) << door.VisibleText() << door.ErrorText();
+    EXPECT_TRUE(Has(door.VisibleText(), "Board 1 ")) << door.VisibleText();
+    door.HangUp();
+    EXPECT_EQ(door.Wait(5000), 0) << door.ErrorText();
+  }
+  std::filesystem::remove(home + "DOOR.SYS");
+  std::filesystem::create_symlink("/dev/zero", home + "DOOR.SYS");
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+  DoorProcess door(home, {});
+  ::setrlimit(RLIMIT_AS, &saved);
+  EXPECT_EQ(door.Wait(10000), 0) << door.ErrorText();
+  EXPECT_FALSE(Exists("INUSE.FLG"));
+#endif
+}
+
+// The program in ".../ho\\me/": every file lives there, not in ".../ho/me/".
+TEST_F(DoorE2eTest, AHomeWithABackslashInItsNameKeepsItsFilesThere) {
+  std::string odd = home + "ho\\me/";
+  std::filesystem::create_directories(odd);
+  std::filesystem::create_directories(home + "ho/me");
+  ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build", home + "cfg.txt",
+                                     odd + "VELDRIX.CFG"}),
+            0);
+  DoorSys("ANN LEE");
+  std::filesystem::rename(home + "DOOR.SYS", odd + "DOOR.SYS");
+  DoorProcess door(odd, {});
+  QuitFromList(door);
+  EXPECT_EQ(door.Wait(5000), 0) << door.ErrorText();
+  for (const char* name : {"VELDRIX.CFG", "VELDRIX.IDX", "VELDRIX.DAT", "VELDRIX.LOG", "VELDRIX.USR"})
+    EXPECT_TRUE(std::filesystem::exists(odd + name)) << name;
+  EXPECT_TRUE(std::filesystem::is_empty(home + "ho/me"));
 }
 
 }  // namespace

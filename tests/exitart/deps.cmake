@@ -1,1 +1,1 @@
-target_link_libraries(test_${name} PRIVATE veldrix_exitart)
+set(test_libraries veldrix_exitart)

@@ -1,1 +1,1 @@
-target_link_libraries(test_${name} PRIVATE util)
+set(test_libraries util)
