@@ -28,7 +28,10 @@ TEST(CfgText, DefaultsSurviveDumpAndBuildByteForByte) {
   ASSERT_TRUE(DumpConfig(original, text, error)) << error;
   EXPECT_NE(text.find("ListTemplate = \"@F%N @B%P @E%L @A%M-%B\""), std::string::npos);
   EXPECT_NE(text.find("[protocol]\n"), std::string::npos);
-  EXPECT_NE(text.find("DownloadTemplate = \"sz *f\""), std::string::npos);
+  // lrzsz: sz sends; rz writes no transfer log, so the wrapper writes it.
+  EXPECT_NE(text.find("DownloadTemplate = \"sz *F\""), std::string::npos);
+  EXPECT_NE(text.find("UploadTemplate = \"veldrix-dszlog *D rz\""), std::string::npos);
+  EXPECT_NE(text.find("UploadCode = \"Z\""), std::string::npos);
   EXPECT_EQ(Build(text), original);
 }
 
