@@ -18,6 +18,9 @@ struct BrowserState {
 
 BrowserState& TheBrowser();
 void ResetBrowser();
+// Rows 1, 2 and 23 are on the caller's screen (another screen, the chat,
+// drew them).
+void MarkFrameDrawn();
 
 // Rows 3, 4, 5..20 and 21.
 void DrawListScreen();
