@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
@@ -63,15 +64,24 @@ int OpenFail(const std::string& path, bool writing) {
 
 }  // namespace
 
+namespace {
+
+// The existing entry of directory `result` named `part`, exactly or else
+// ignoring case; "" when there is none.
+std::string ExistingEntry(const std::string& result, const std::string& part) {
+  if (Exists(result + part)) return part;
+  return FindCaseless(result.empty() ? "." : result, part);
+}
+
+}  // namespace
+
 std::string ResolvePath(const std::string& dosName) {
-  std::string name = dosName;
-  for (char& c : name)
-    if (c == '\\') c = '/';
+  const std::string& name = dosName;
   if (name.empty()) return name;
 
   std::string result;
   std::size_t pos = 0;
-  if (name[0] == '/') {
+  if (name[0] == '/' || name[0] == '\\') {
     result = "/";
     pos = 1;
   }
@@ -81,18 +91,34 @@ std::string ResolvePath(const std::string& dosName) {
     if (slash == std::string::npos) slash = name.size();
     std::string part = name.substr(pos, slash - pos);
     pos = slash + 1;
-    if (part.empty()) continue;
-    std::string candidate = result + part;
-    if (stillExisting && !Exists(candidate) && part != "." && part != "..") {
-      std::string dir = result.empty() ? "." : result;
-      std::string match = FindCaseless(dir, part);
-      if (!match.empty())
-        candidate = result + match;
-      else
-        stillExisting = false;
+    // A Linux name may hold a backslash (a home directory "ho\me"): such a
+    // name is one component when it exists; otherwise backslashes separate,
+    // as they did under DOS.
+    std::vector<std::string> pieces;
+    bool literal = part.find('\\') == std::string::npos ||
+                   (stillExisting && !ExistingEntry(result, part).empty());
+    std::size_t start = 0;
+    while (!literal && start <= part.size()) {
+      std::size_t cut = part.find('\\', start);
+      if (cut == std::string::npos) cut = part.size();
+      pieces.push_back(part.substr(start, cut - start));
+      start = cut + 1;
     }
-    result = candidate;
-    if (slash < name.size()) result += '/';
+    if (literal) pieces.push_back(part);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const std::string& piece = pieces[i];
+      if (piece.empty()) continue;
+      std::string candidate = result + piece;
+      if (stillExisting && !Exists(candidate) && piece != "." && piece != "..") {
+        std::string match = FindCaseless(result.empty() ? "." : result, piece);
+        if (!match.empty())
+          candidate = result + match;
+        else
+          stillExisting = false;
+      }
+      result = candidate;
+      if (slash < name.size() || i + 1 < pieces.size()) result += '/';
+    }
   }
   return result;
 }
@@ -260,15 +286,16 @@ int MakeDir(const std::string& dosName) {
   return ::mkdir(path.c_str(), 0777) != 0 ? Fail(true) : 0;
 }
 
-int ReadWholeFile(const std::string& dosName, std::string& bytes) {
+int ReadWholeFile(const std::string& dosName, std::string& bytes, std::size_t maxBytes) {
   bytes.clear();
   DosFile file;
   int rc = FileOpen(file, dosName, OpenMode::Read);
   if (rc != 0) return rc;
   char buffer[65536];
-  for (;;) {
+  while (bytes.size() < maxBytes) {
     std::size_t got = 0;
-    rc = FileRead(file, buffer, sizeof buffer, got);
+    std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
+    rc = FileRead(file, buffer, want, got);
     if (rc != 0 || got == 0) break;
     bytes.append(buffer, got);
   }
@@ -276,27 +303,43 @@ int ReadWholeFile(const std::string& dosName, std::string& bytes) {
   return rc;
 }
 
-int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines) {
+int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines, std::size_t maxLines) {
   lines.clear();
-  std::string bytes;
-  int rc = ReadWholeFile(dosName, bytes);
+  DosFile file;
+  int rc = FileOpen(file, dosName, OpenMode::Read);
   if (rc != 0) return rc;
+  std::size_t budget = maxLines * (kTextLineLength + 2);
   std::string line;
   bool pending = false;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == 26) break;
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      pending = false;
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      continue;
+  bool afterCr = false;  // a LF right after a CR ends no second line
+  bool ended = false;
+  char buffer[65536];
+  while (!ended && budget > 0 && lines.size() < maxLines) {
+    std::size_t got = 0;
+    rc = FileRead(file, buffer, std::min(sizeof buffer, budget), got);
+    if (rc != 0 || got == 0) break;
+    budget -= got;
+    for (std::size_t i = 0; i < got && !ended; ++i) {
+      char c = buffer[i];
+      bool lf = afterCr && c == '\n';
+      afterCr = c == '\r';
+      if (lf) continue;
+      if (c == 26) {
+        ended = true;
+      } else if (c == '\r' || c == '\n') {
+        lines.push_back(line);
+        line.clear();
+        pending = false;
+        ended = lines.size() >= maxLines;
+      } else {
+        if (line.size() < kTextLineLength) line += c;
+        pending = true;
+      }
     }
-    line += c;
-    pending = true;
   }
-  if (pending) lines.push_back(line);
+  FileClose(file);
+  if (rc != 0) return rc;
+  if (pending && lines.size() < maxLines) lines.push_back(line);
   return 0;
 }
 
@@ -329,6 +372,43 @@ void KeepModeAndOwner(int fd, const std::string& old) {
 
 }  // namespace
 
+namespace {
+
+// "<name>.tmp-<pid>" -> pid, or 0 when `entry` is no temporary file of `name`.
+long TempOwner(const std::string& entry, const std::string& name) {
+  std::string prefix = name + ".tmp-";
+  if (entry.compare(0, prefix.size(), prefix) != 0 || entry.size() == prefix.size()) return 0;
+  long pid = 0;
+  for (std::size_t i = prefix.size(); i < entry.size(); ++i) {
+    if (entry[i] < '0' || entry[i] > '9' || pid > 99999999) return 0;
+    pid = pid * 10 + (entry[i] - '0');
+  }
+  return pid;
+}
+
+void RemoveStaleTempsOf(const std::string& target) {
+  std::size_t slash = target.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(d)) {
+    long pid = TempOwner(e->d_name, name);
+    // A rewrite still running in a live process is left alone.
+    if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      stale.push_back(e->d_name);
+  }
+  ::closedir(d);
+  for (const std::string& entry : stale) ::unlink((slash == std::string::npos ? entry : dir + entry).c_str());
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& dosName) {
+  RemoveStaleTempsOf(FollowLinks(ResolvePath(dosName)));
+}
+
 FileReplacement::~FileReplacement() {
   if (temp.empty()) return;
   if (file.IsOpen()) FileClose(file);
@@ -339,6 +419,7 @@ int BeginReplacement(FileReplacement& r, const std::string& dosName) {
   // Through a link, the file it names is replaced in its own directory, so
   // the link and everyone else who writes through it stay on the one file.
   r.target = FollowLinks(ResolvePath(dosName));
+  RemoveStaleTempsOf(r.target);
   r.temp = r.target + ".tmp-" + std::to_string(::getpid());
   int rc = FileCreate(r.file, r.temp);
   if (rc != 0) {

@@ -71,16 +71,30 @@ int FileRename(const std::string& fromDosName, const std::string& toDosName);
 int FileDelete(const std::string& dosName);
 int MakeDir(const std::string& dosName);
 
-// Reads a whole text file as lines, accepting CR LF and LF endings
-// (and a lone CR); a Ctrl-Z ends the text as it did under DOS.
-int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines);
+// Reads a text file as lines, accepting CR LF and LF endings (and a lone
+// CR); a Ctrl-Z ends the text as it did under DOS. Lines are bounded as the
+// DOS program's 255-character strings were: a longer line keeps its first
+// 255 characters, and reading stops after `maxLines` lines or the bytes
+// that many full lines take, so a huge file or a device that never ends (a
+// link to /dev/zero) cannot exhaust memory.
+constexpr std::size_t kTextLineLength = 255;
+constexpr std::size_t kTextLinesMax = 10000;
+int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines,
+                  std::size_t maxLines = kTextLinesMax);
 
-// Reads a whole file into memory.
-int ReadWholeFile(const std::string& dosName, std::string& bytes);
+// Reads a file into memory, at most its first `maxBytes`.
+int ReadWholeFile(const std::string& dosName, std::string& bytes,
+                  std::size_t maxBytes = static_cast<std::size_t>(-1));
 
 // Writes a whole file through a temporary file in the same directory and a
 // rename, so a crash leaves either the old or the new file, never half.
+// Temporary files that killed rewrites of this file left behind (their
+// process is gone) are removed first, here and in BeginReplacement.
 int ReplaceFile(const std::string& dosName, const std::string& bytes);
+
+// Removes the temporary files that killed rewrites of this file left, as
+// ReplaceFile does; for a start-up that may not rewrite it soon.
+void RemoveStaleTemporaries(const std::string& dosName);
 
 // A whole-file rewrite written in pieces, with the same guarantee: the
 // pieces go to a temporary file beside the file (beside the file a link

@@ -32,13 +32,12 @@ void SetProgramArgs(const std::vector<std::string>& args) {
 
 const std::vector<std::string>& ProgramArgs() { return programArgs; }
 
+// Split at '/' only: on Linux a backslash is an ordinary character of a
+// name, and a home directory "ho\\me" is not "ho/me".
 std::string DirectoryOf(const std::string& programPath) {
-  std::size_t slash = programPath.find_last_of("/\\");
+  std::size_t slash = programPath.find_last_of('/');
   if (slash == std::string::npos) return "./";
-  std::string dir = programPath.substr(0, slash + 1);
-  for (char& c : dir)
-    if (c == '\\') c = '/';
-  return dir;
+  return programPath.substr(0, slash + 1);
 }
 
 // A program started by its bare name was found on PATH, as a shell finds
@@ -65,7 +64,7 @@ std::string FoundOnPath(const std::string& name) {
 
 std::string HomeDir() {
   const std::string& program = programArgs[0];
-  if (program.find_first_of("/\\") == std::string::npos) return FoundOnPath(program);
+  if (program.find('/') == std::string::npos) return FoundOnPath(program);
   return DirectoryOf(program);
 }
 

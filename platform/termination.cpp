@@ -1,6 +1,10 @@
 #include "platform/termination.h"
 
+#include <exception>
+#include <new>
 #include <vector>
+
+#include "platform/run_error.h"
 
 namespace platform {
 
@@ -19,6 +23,24 @@ void RunError(int code, const std::string& where) {
 
 void CheckIo(int rc, const std::string& where) {
   if (rc != 0) RunError(rc, where);
+}
+
+int RunGuarded(const std::function<int()>& body) {
+  std::string what;
+  try {
+    return body();
+  } catch (const Termination& ending) {
+    return ending.exitCode;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "unknown exception";
+  }
+  // Reported where the fault's address would stand; kept short, as it is
+  // not the program's own text.
+  fault.code = kHeapOverflow;
+  fault.where = what.substr(0, 40);
+  return kHeapOverflow;
 }
 
 const RunFault& CurrentFault() { return fault; }

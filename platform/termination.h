@@ -27,6 +27,13 @@ struct RunFault {
 // A non-zero file result (see dos_file.h) ends the program as that fault.
 void CheckIo(int rc, const std::string& where);
 
+// Runs the program's body and returns its exit code: its own result, or
+// the code of the Termination that ended it. An allocation failure or any
+// other exception that escapes the body ends it as run-time fault 203
+// (heap overflow), so it is reported like every other fault instead of
+// aborting the process with the in-use flag left behind.
+int RunGuarded(const std::function<int()>& body);
+
 // The fault being reported, if the program is ending by one (code 0 = none).
 const RunFault& CurrentFault();
 void ClearFault();

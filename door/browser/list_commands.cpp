@@ -47,6 +47,7 @@ void ConfirmExit() {
     if (answer == FieldEnd::kYes) session::ExitDoor(false);
     if (answer == FieldEnd::kNo) return;
     DrawListScreen();
+    MarkLine();  // the fresh rows carry no marker
     term::GotoXY(2, 22);
   }
 }
@@ -92,6 +93,7 @@ void SysopDelete() {
     const FieldEnd answer = AskYesNo(true, 33, 42, 22);
     if (answer == FieldEnd::kRedraw) {
       DrawListScreen();
+      MarkLine();  // the fresh rows carry no marker
       continue;
     }
     if (answer == FieldEnd::kYes) {

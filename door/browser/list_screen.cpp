@@ -81,7 +81,7 @@ void DrawRows() {
       term::SendText(" ");
     }
     SendTemplateLine(*e);
-    term::ClearEol();
+    EndTemplateRow();
   }
 }
 
@@ -89,10 +89,10 @@ void DrawListScreen() {
   term::GotoXY(1, 3);
   term::SetBack(0);
   SendHeadings();
-  term::ClearEol();
+  EndTemplateRow();
   term::GotoXY(1, 4);
   SendUnderlines();
-  term::ClearEol();
+  EndTemplateRow();
   DrawRows();
   term::GotoXY(1, 21);
   term::SendShimmer(RepeatChar('\xC4', 80));

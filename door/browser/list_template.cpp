@@ -24,11 +24,20 @@ struct TemplateItem {
   TemplateField field;
 };
 
+// What each item takes on the row.
+int ItemWidth(const TemplateItem& item) {
+  if (item.kind == ItemKind::Field) return item.field.width;
+  return item.kind == ItemKind::Space ? 1 : 0;
+}
+
+// The items of the template, cut at column 80: a row that ran past it
+// wrapped onto the next one and, on the last list row, over the rule.
 std::vector<TemplateItem> ParseTemplate() {
   static const std::string kColours = "123456789ABCDEF";
   const std::string t = session::TheConfig().ListTemplate.str();
   std::vector<TemplateItem> items;
-  for (std::size_t i = 0; i < t.size(); ++i) {
+  int room = kTemplateColumns;
+  for (std::size_t i = 0; i < t.size() && room > 0; ++i) {
     TemplateItem item;
     char c = t[i];
     if ((c == '@' || c == '%') && i + 1 < t.size()) {
@@ -45,6 +54,11 @@ std::vector<TemplateItem> ParseTemplate() {
     } else if (c == '@' || c == '%') {
       continue;  // a code letter cut off by the end of the template
     }
+    if (ItemWidth(item) > room) {
+      item.field.width = room;
+      item.field.heading = PadRight(item.field.heading, room);
+    }
+    room -= ItemWidth(item);
     items.push_back(item);
   }
   return items;
@@ -94,6 +108,16 @@ std::string FieldText(const TemplateField& f, const store::BbsRecord& e) {
     default: break;
   }
   return PadRight(text, f.width);
+}
+
+int TemplateWidth() {
+  int width = 0;
+  for (const TemplateItem& item : ParseTemplate()) width += ItemWidth(item);
+  return width;
+}
+
+void EndTemplateRow() {
+  if (TemplateWidth() < kTemplateColumns) term::ClearEol();
 }
 
 void SendHeadings() {

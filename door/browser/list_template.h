@@ -26,6 +26,17 @@ bool FieldForCode(char code, TemplateField& field);
 // The entry's text for the field, cut or padded to its width.
 std::string FieldText(const TemplateField& field, const store::BbsRecord& entry);
 
+// The template starts at column 8, after the number column and the
+// advertisement mark, and is cut at column 80.
+constexpr int kTemplateColumns = 80 - 7;
+// The columns the (cut) template takes.
+int TemplateWidth();
+// Ends a row that the template began: the rest of it is cleared, unless
+// the template filled it to column 80 (clearing there would take the last
+// character on a terminal that holds the cursor at the margin, and the
+// next row on one that wraps at once).
+void EndTemplateRow();
+
 // Row 3 from the cursor on: " No.   " then the headings.
 void SendHeadings();
 // Row 4 from the cursor on: the shimmering underlines.

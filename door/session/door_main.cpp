@@ -4,6 +4,7 @@
 #include "door/browser/export_hooks.h"
 #include "door/browser/list_screen.h"
 #include "door/browser/logo_screen.h"
+#include "door/export/export_install.h"
 #include "door/export/export_state.h"
 #include "door/session/activity_log.h"
 #include "door/session/config.h"
@@ -131,6 +132,7 @@ void DoorMain(const std::vector<std::string>& args) {
   InstallFaultHandler();
   term::SetTickerMode(term::kTickerFullScreen);
 
+  exporting::InstallExportHooks();
   DoorInit(std::vector<std::string>(args.begin() + 1, args.end()));
   InstallSysopConsole();
   term::SetLocalAnsi(true);
@@ -151,12 +153,10 @@ int RunDoor(const std::vector<std::string>& args) {
   // The stored arguments always hold a program name, even when the system
   // started the door with none.
   platform::SetProgramArgs(args);
-  int code = 0;
-  try {
+  int code = platform::RunGuarded([] {
     DoorMain(platform::ProgramArgs());
-  } catch (const platform::Termination& ending) {
-    code = ending.exitCode;
-  }
+    return 0;
+  });
   bool faulted = platform::CurrentFault().code != 0;
   platform::RunExitChain();
   // The fault report clears the fault, and a reported fault ends with 0.

@@ -16,6 +16,7 @@ namespace session {
 namespace {
 
 constexpr std::size_t kLineLimit = 255;
+constexpr std::size_t kDropFileLines = 200;
 constexpr std::size_t kNameLimit = 30;
 
 // Line n (1-based); past the end of the file a line is empty.
@@ -52,7 +53,9 @@ std::int16_t Minutes(std::int32_t value) { return static_cast<std::int16_t>(valu
 bool ReadLines(const std::string& name, std::vector<std::string>& lines) {
   std::string path = TheSession().DropPath + name;
   if (!platform::FileExists(path)) return false;
-  return platform::ReadTextLines(path, lines) == 0;
+  // A drop file has a few dozen lines; a huge file or a device is read no
+  // further than that.
+  return platform::ReadTextLines(path, lines, kDropFileLines) == 0;
 }
 
 bool ReadDoorSys() {

@@ -38,7 +38,8 @@ int NowMinute() {
 void RemoveUnlessTakenOver() {
   std::string bytes;
   bool takenOver = !inUse.Written.empty() && platform::FileExists(InUseFlagPath()) &&
-                   platform::ReadWholeFile(InUseFlagPath(), bytes) == 0 && bytes != inUse.Written;
+                   platform::ReadWholeFile(InUseFlagPath(), bytes, kFlagBytes + 1) == 0 &&
+                   bytes != inUse.Written;
   if (!takenOver) platform::FileDelete(InUseFlagPath());
 }
 

@@ -91,7 +91,8 @@ int ReadIdxRecords(const std::string& idxPath, int limit, std::vector<BbsRecord>
   records.clear();
   if (!platform::FileExists(idxPath)) return platform::kFileNotFound;
   std::string bytes;
-  int rc = platform::ReadWholeFile(idxPath, bytes);
+  // Only the records the list can hold are read, whatever the file's size.
+  int rc = platform::ReadWholeFile(idxPath, bytes, static_cast<std::size_t>(limit) * kRecordBytes);
   if (rc != 0) return rc;
   std::size_t whole = bytes.size() / kRecordBytes;
   for (std::size_t i = 0; i < whole && static_cast<int>(i) < limit; ++i)

@@ -65,6 +65,9 @@ bool LoadList() {
     CreateEmptyFile(IdxPath(), "LoadList");
     CreateEmptyFile(DatPath(), "LoadList");
   }
+  // A rewrite killed in an earlier session left its temporary file behind;
+  // it goes now rather than at the next rewrite, which may be far off.
+  platform::RemoveStaleTemporaries(IdxPath());
   std::vector<BbsRecord> records;
   platform::CheckIo(ReadIdxRecords(IdxPath(), kMaxEntries, records), "LoadList");
   for (auto& entry : list.Entries) entry.reset();

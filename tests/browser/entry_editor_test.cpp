@@ -282,6 +282,23 @@ TEST_P(BackTest, UpGoesBackThroughTheForm) {
 INSTANTIATE_TEST_SUITE_P(Up, BackTest, ::testing::ValuesIn(kBackCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EditorTest, TypedTextStaysWithinTheFieldsAndTheirCharacters) {
+  MakeBoards({Harbour()});
+  // Control bytes and 0xFF are never taken; a CP437 letter is; a field
+  // holds no more than its capacity.
+  Keys({"zep\x01hy\x84r\xff\x1a\x02\r", "\r", "555-0199\x07\r",
+        "a very long location name here\r", "mystic\r", "\r", "\r", "24\r", "\r", "\r", "\r",
+        "\r"});
+  Run("", [] { browser::AddEntry(); });
+  ASSERT_EQ(store::TheList().Count, 2);
+  const store::BbsRecord r = DiskRecord(2);
+  EXPECT_EQ(r.Name.str(), "Zephy\x84r");
+  EXPECT_EQ(r.Phone.str(), "555-0199");
+  EXPECT_EQ(r.Location.str(), "A Very Long Locatioe") << "the last column takes each key";
+  const std::string bytes = FileBytes("VELDRIX.IDX").substr(226);
+  EXPECT_EQ(bytes[0], 7) << "the name's length byte";
+}
+
 TEST_F(EditorTest, AnAddInSearchModeIsSavedButNotShownUntilStop) {
   MakeBoards({Harbour()});
   store::TheStore().SearchText = "HARBOUR";

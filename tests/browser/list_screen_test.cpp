@@ -135,6 +135,29 @@ TEST_P(TemplateTest, HeadingsAndRows) {
 INSTANTIATE_TEST_SUITE_P(Templates, TemplateTest, ::testing::ValuesIn(kTemplates),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A template wider than the screen is cut at column 80: no row wraps onto
+// the next, and paging leaves the rule on row 21 alone.
+TEST_F(ListScreenTest, ATemplateWiderThanTheScreenIsCutAtColumn80) {
+  MakeList(40);
+  for (int n = 1; n <= 40; ++n) Entry(n).SysOp = "Sysop Of Board " + std::to_string(n);
+  session::TheConfig().ListTemplate = "%N %S %P %L %O %H";  // 106 columns from column 8
+  store::TheStore().PhoneWidth = 14;
+  EXPECT_EQ(Browse("N"), 0);
+  const std::string headings =
+      " No.   BBS Name                  BBS SysOp            Phone Number   Location          ";
+  EXPECT_EQ(Screen().Row(3), headings.substr(0, 80));
+  EXPECT_EQ(Screen().Row(4).substr(54), RepeatChar('\xC4', 14) + " " + RepeatChar('\xC4', 11));
+  for (int row = 5; row <= 20; ++row) {
+    std::string number = std::to_string(16 + row - 4);
+    EXPECT_EQ(Screen().Row(row).substr(0, 62),
+              " 0" + number + "   Board " + number + "                  Sysop Of Board " + number +
+                  "    555-01" + number)
+        << row;
+  }
+  EXPECT_EQ(Screen().Row(21), kRule);
+  EXPECT_EQ(platform::ConsoleRowText(21), kRule) << "the sysop's screen too";
+}
+
 // Row 4 is the number column's shimmer and then one shimmer per field,
 // each starting from the shimmer colour, with plain blanks between them.
 TEST_F(ListScreenTest, EachUnderlineIsAShimmerOfItsOwn) {

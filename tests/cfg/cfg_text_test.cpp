@@ -28,7 +28,10 @@ TEST(CfgText, DefaultsSurviveDumpAndBuildByteForByte) {
   ASSERT_TRUE(DumpConfig(original, text, error)) << error;
   EXPECT_NE(text.find("ListTemplate = \"@F%N @B%P @E%L @A%M-%B\""), std::string::npos);
   EXPECT_NE(text.find("[protocol]\n"), std::string::npos);
-  EXPECT_NE(text.find("DownloadTemplate = \"sz *f\""), std::string::npos);
+  // lrzsz: sz sends; rz writes no transfer log, so the wrapper writes it.
+  EXPECT_NE(text.find("DownloadTemplate = \"sz *F\""), std::string::npos);
+  EXPECT_NE(text.find("UploadTemplate = \"veldrix-dszlog *D rz\""), std::string::npos);
+  EXPECT_NE(text.find("UploadCode = \"Z\""), std::string::npos);
   EXPECT_EQ(Build(text), original);
 }
 
@@ -38,6 +41,7 @@ TEST(CfgText, EveryByteValueSurvivesTheRoundTrip) {
   std::string bytes(350 + 2 * 142, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 37 + 11) % 256);
   bytes[0] = 1;
+  bytes[307] = 2;  // ProtocolCount: the records that follow
   auto clampText = [&](const std::vector<FieldSpec>& fields, std::size_t base) {
     for (const FieldSpec& f : fields) {
       if (f.kind != FieldKind::Text) continue;
@@ -52,6 +56,18 @@ TEST(CfgText, EveryByteValueSurvivesTheRoundTrip) {
   std::string text, error;
   ASSERT_TRUE(DumpConfig(bytes, text, error));
   EXPECT_EQ(Build(text), bytes);
+}
+
+// A file whose count claims records it does not hold is dumped with a note,
+// and the text builds only once the count matches the sections.
+TEST(CfgText, ACountThatDisagreesWithTheRecordsIsPointedOut) {
+  std::string bytes = Build("[protocol]\nTitle = \"Zmodem\"\n");
+  bytes[307] = static_cast<char>(255);
+  std::string text, error, built;
+  ASSERT_TRUE(DumpConfig(bytes, text, error));
+  EXPECT_NE(text.find("# ProtocolCount 255 does not match the 1 protocol record"), std::string::npos) << text;
+  EXPECT_FALSE(BuildConfig(text, built, error));
+  EXPECT_NE(error.find("ProtocolCount: 255 does not match the 1 [protocol] sections"), std::string::npos) << error;
 }
 
 TEST(CfgText, EveryKeyIsTheFieldTheDoorReads) {
@@ -120,6 +136,10 @@ TEST(CfgText, BadTextNamesTheLine) {
       {"[protocol]\nHotKey = \"ZX\"\n", "line 2: HotKey: expected one character in quotes"},
       {"ShowLogo = maybe\n", "line 1: ShowLogo: expected true, false or a number 0..255"},
       {"Reserved308 = 0G\n", "line 1: Reserved308: '0G' is not hexadecimal"},
+      {"PurgeDays = 1\nProtocolCount = 255\n",
+       "line 2: ProtocolCount: 255 does not match the 0 [protocol] sections"},
+      {"ProtocolCount = 1\n[protocol]\n[protocol]\n",
+       "line 1: ProtocolCount: 1 does not match the 2 [protocol] sections"},
   };
   for (const Case& c : cases) {
     std::string bytes = "untouched", error;

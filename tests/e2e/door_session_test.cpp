@@ -2,6 +2,8 @@
 // VELDRIX.CFG in its home, a socketpair as the caller's line.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -168,6 +170,39 @@ TEST_F(DoorE2eTest, SysopAndAutoAddAreLogged) {
   std::string log = Log();
   EXPECT_TRUE(Has(log, "Sysop Person entered Veldrix.  [28800 baud]  [AutoAdd]\r\n")) << log;
   EXPECT_TRUE(Has(log, "\xF9" "User has SysOp access.\r\n")) << log;
+}
+
+TEST_F(DoorE2eTest, AnAddedBoardIsInTheListSortedByNameAfterANormalExit) {
+  DoorSys("ANN LEE");
+  DoorProcess first(home, {});
+  QuitFromList(first);  // the default list of three boards
+  ASSERT_EQ(first.Wait(), 0) << first.ErrorText();
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  door.Send("A");
+  ASSERT_TRUE(door.WaitFor("Software  :")) << door.VisibleText();
+  // Name, SysOp (the caller), phone (###-###-####), location, software,
+  // both speeds, hours, no fee, no networks, one comment line, then Yes.
+  door.Send("aardvark point\r\r6135550123\rottawa\rmystic\r\r\r24 hours\r\r\rA new board.\r\r\r");
+  ASSERT_TRUE(door.WaitFor("Aardvark Point")) << door.VisibleText();
+  QuitFromList(door);
+  ASSERT_EQ(door.Wait(), 0) << door.ErrorText();
+  const std::string idx = Read("VELDRIX.IDX");
+  ASSERT_EQ(idx.size(), 4u * store::kRecordBytes);
+  std::vector<std::string> names;
+  for (int i = 0; i < 4; ++i)
+    names.push_back(
+        store::DecodeRecord(reinterpret_cast<const std::uint8_t*>(idx.data()) + i * store::kRecordBytes)
+            .Name.str());
+  EXPECT_EQ(names, (std::vector<std::string>{"Aardvark Point", "Harbour Lights", "The Night Signal",
+                                             "Veldrix Support BBS"}));
+  const store::BbsRecord added =
+      store::DecodeRecord(reinterpret_cast<const std::uint8_t*>(idx.data()));
+  EXPECT_EQ(added.Phone.str(), "613-555-0123");
+  EXPECT_EQ(added.AddedBy.str(), "Ann Lee");
+  EXPECT_EQ(added.MaxBaud, 8) << "a 28800 caller starts on 28.8";
+  EXPECT_EQ(Read("VELDRIX.DAT").size(), 4u * store::kCommentBytes);
+  EXPECT_TRUE(Has(Read("VELDRIX.LOG"), "Added BBS \"Aardvark Point\" to list."));
 }
 
 TEST_F(DoorE2eTest, AHeldDoorTurnsTheCallerAwayAndKeepsTheFlag) {
@@ -476,6 +511,63 @@ TEST_F(DoorE2eTest, AMissingConfigurationEndsWithZero) {
   EXPECT_FALSE(Exists("VELDRIX.LOG"));
 }
 
+// Files far larger than anything the door uses: a VELDRIX.IDX of 3 GB (a
+// sparse file) under a 1.5 GB address-space limit loads its first 500
+// records, and a DOOR.SYS that is a link to /dev/zero is read no further
+// than a drop file's lines. Neither ends in an abort.
+TEST_F(DoorE2eTest, OversizedFilesAreReadOnlyAsFarAsTheyAreUsed) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#else
+  DoorSys("ANN LEE");
+  std::vector<store::BbsRecord> records(600);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i].Name = "Board " + std::to_string(i + 1);
+    records[i].Verified = records[i].Created = RealToday();
+  }
+  Index(records);
+  ASSERT_EQ(::truncate((home + "VELDRIX.IDX").c_str(), 3LL << 30), 0);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_AS, &saved);
+  rlimit limit = saved;
+  limit.rlim_cur = 1536ULL << 20;
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+  {
+    DoorProcess door(home, {});  // the child keeps the limit
+    ::setrlimit(RLIMIT_AS, &saved);
+    ASSERT_TRUE(door.WaitFor("Quit", 10000)) << door.VisibleText() << door.ErrorText();
+    EXPECT_TRUE(Has(door.VisibleText(), "Board 1 ")) << door.VisibleText();
+    door.HangUp();
+    EXPECT_EQ(door.Wait(5000), 0) << door.ErrorText();
+  }
+  std::filesystem::remove(home + "DOOR.SYS");
+  std::filesystem::create_symlink("/dev/zero", home + "DOOR.SYS");
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+  DoorProcess door(home, {});
+  ::setrlimit(RLIMIT_AS, &saved);
+  EXPECT_EQ(door.Wait(10000), 0) << door.ErrorText();
+  EXPECT_FALSE(Exists("INUSE.FLG"));
+#endif
+}
+
+// The program in ".../ho\\me/": every file lives there, not in ".../ho/me/".
+TEST_F(DoorE2eTest, AHomeWithABackslashInItsNameKeepsItsFilesThere) {
+  std::string odd = home + "ho\\me/";
+  std::filesystem::create_directories(odd);
+  std::filesystem::create_directories(home + "ho/me");
+  ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build", home + "cfg.txt",
+                                     odd + "VELDRIX.CFG"}),
+            0);
+  DoorSys("ANN LEE");
+  std::filesystem::rename(home + "DOOR.SYS", odd + "DOOR.SYS");
+  DoorProcess door(odd, {});
+  QuitFromList(door);
+  EXPECT_EQ(door.Wait(5000), 0) << door.ErrorText();
+  for (const char* name : {"VELDRIX.CFG", "VELDRIX.IDX", "VELDRIX.DAT", "VELDRIX.LOG", "VELDRIX.USR"})
+    EXPECT_TRUE(std::filesystem::exists(odd + name)) << name;
+  EXPECT_TRUE(std::filesystem::is_empty(home + "ho/me"));
+}
+
 }  // namespace
 
 namespace {
@@ -513,6 +605,16 @@ TEST_F(DoorE2eTest, ADoor32SysSessionRunsOnTheDescriptorTheHostLeftOpen) {
   Screen(door, screen);
   EXPECT_EQ(screen.RowText(22), " Returning To Test Board...");
   EXPECT_TRUE(Has(Log(), "\xF9" "Ann Lee entered Veldrix.  [38400 baud]\r\n")) << Log();
+}
+
+TEST_F(DoorE2eTest, ACrashIsReportedOnTheDescriptorTheHostLeftOpen) {
+  Door32Sys("5");
+  DoorProcess door(home, {}, "", testsupport::DoorLine::Socket, 5);
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  door.Signal(SIGSEGV);
+  door.Wait();
+  EXPECT_TRUE(Has(door.VisibleText(), "Runtime Error (")) << door.VisibleText();
+  EXPECT_FALSE(Exists("INUSE.FLG"));
 }
 
 TEST_F(DoorE2eTest, ADoor32SysHandleThatIsNotOpenLeavesTheLineOnStandardInputOutput) {

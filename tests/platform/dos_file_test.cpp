@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -32,6 +33,27 @@ TEST(ResolvePath, MatchesEachComponentExactlyThenIgnoringCase) {
       {"data/veldrix.cfg", "Data/Veldrix.Cfg"},
       {"DATA/NEWFILE.DAT", "Data/NEWFILE.DAT"},  // a new file keeps the given name
       {"NOPE\\FILE.TXT", "NOPE/FILE.TXT"},       // nothing below a missing part is searched
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::ResolvePath(dir.path() + c.typed), dir.path() + c.expected) << c.typed;
+  EXPECT_EQ(platform::ResolvePath("\\NO-SUCH-ROOT-DIR\\X"), "/NO-SUCH-ROOT-DIR/X");
+}
+
+// A Linux name may hold a backslash; where such a name exists it is one
+// component, elsewhere a backslash still separates.
+TEST(ResolvePath, ANameWithABackslashThatExistsIsOneComponent) {
+  ScratchDir dir;
+  dir.MakeDir("ho\\me");
+  dir.MakeDir("ho");
+  dir.MakeDir("ho/me");
+  dir.Write("ho\\me/Veldrix.Idx", "x");
+  struct Case {
+    std::string typed, expected;
+  } cases[] = {
+      {"ho\\me/VELDRIX.IDX", "ho\\me/Veldrix.Idx"},
+      {"HO\\ME/NEW.DAT", "ho\\me/NEW.DAT"},
+      {"ho\\me\\VELDRIX.IDX", "ho/me/VELDRIX.IDX"},  // no name "ho\me\VELDRIX.IDX": all separate
+      {"ho/me\\NEW.DAT", "ho/me/NEW.DAT"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(platform::ResolvePath(dir.path() + c.typed), dir.path() + c.expected) << c.typed;
@@ -153,6 +175,8 @@ TEST(ReadTextLines, AcceptsCrLfLfAndStopsAtCtrlZ) {
       {"one\r\n\r\nthree\n", {"one", "", "three"}},
       {"a\r\nb\x1arest\r\n", {"a", "b"}},
       {"", {}},
+      {"one\rtwo\r\n\nfour", {"one", "two", "", "four"}},
+      {std::string(300, 'x') + "\r\nnext\r\n", {std::string(255, 'x'), "next"}},
   };
   for (const Case& c : cases) {
     dir.Write("T.TXT", c.bytes);
@@ -160,6 +184,25 @@ TEST(ReadTextLines, AcceptsCrLfLfAndStopsAtCtrlZ) {
     ASSERT_EQ(platform::ReadTextLines(dir / "t.txt", lines), 0);
     EXPECT_EQ(lines, c.lines);
   }
+}
+
+// A huge file or a device that never ends is read no further than the
+// lines it is asked for, and no line grows past 255 characters.
+TEST(ReadTextLines, ReadsBoundedLinesOfAnyFile) {
+  ScratchDir dir;
+  std::string many;
+  for (int i = 0; i < 50; ++i) many += "line" + std::to_string(i) + "\r\n";
+  dir.Write("MANY.TXT", many);
+  std::vector<std::string> lines;
+  ASSERT_EQ(platform::ReadTextLines(dir / "MANY.TXT", lines, 3), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"line0", "line1", "line2"}));
+  ASSERT_EQ(::symlink("/dev/zero", (dir / "ZERO.TXT").c_str()), 0);
+  ASSERT_EQ(platform::ReadTextLines(dir / "ZERO.TXT", lines, 200), 0);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], std::string(255, '\0'));
+  std::string bytes;
+  ASSERT_EQ(platform::ReadWholeFile(dir / "ZERO.TXT", bytes, 100000), 0);
+  EXPECT_EQ(bytes.size(), 100000u);
 }
 
 TEST(ReplaceFile, SwapsTheWholeFileAndLeavesNoTemporaryBehind) {
@@ -200,6 +243,28 @@ TEST(FileRename, NeverReplacesWhatHasTheNewName) {
 // A list shared between homes is often a link to a file of another user
 // and group: the rewrite replaces the file the link names, in its own
 // directory, and keeps the link, the mode and the owner.
+// A kill during a rewrite leaves "<name>.tmp-<pid>"; the next rewrite of
+// that file removes it, but not a rewrite still running in a live process
+// nor the temporary files of other names.
+TEST(ReplaceFile, RemovesTheTemporaryFilesOfKilledRewrites) {
+  ScratchDir dir;
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  std::string dead = "VELDRIX.IDX.tmp-" + std::to_string(gone);
+  std::string live = "VELDRIX.IDX.tmp-" + std::to_string(::getppid());
+  std::string other = "VELDRIX.USR.tmp-" + std::to_string(gone);
+  for (const std::string& name : {dead, live, other, std::string("VELDRIX.IDX.tmp-x1")}) dir.Write(name, "old");
+  ASSERT_EQ(platform::ReplaceFile(dir / "VELDRIX.IDX", "new"), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / dead));
+  EXPECT_TRUE(std::filesystem::exists(dir / live));
+  EXPECT_TRUE(std::filesystem::exists(dir / other));
+  EXPECT_TRUE(std::filesystem::exists(dir / "VELDRIX.IDX.tmp-x1"));
+  dir.Write(dead, "old");
+  platform::RemoveStaleTemporaries(dir / "veldrix.idx");
+  EXPECT_FALSE(std::filesystem::exists(dir / dead));
+}
+
 TEST(ReplaceFile, KeepsALinkAndTheFilesModeAndOwner) {
   struct Case {
     const char* name;

@@ -14,7 +14,7 @@ TEST(HomeDir, IsTheProgramsDirectoryWithATrailingSlash) {
       {"/opt/veldrix/veldrix", "/opt/veldrix/"},
       {"./veldrix", "./"},
       {"bbs/doors/veldrix", "bbs/doors/"},
-      {"C:\\DOORS\\VELDRIX.EXE", "C:/DOORS/"},
+      {"/srv/ho\\me/veldrix", "/srv/ho\\me/"},  // a backslash is part of a Linux name
   };
   for (const Case& c : cases) {
     platform::SetProgramArgs(std::vector<std::string>{c.argv0});

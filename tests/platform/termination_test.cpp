@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -48,6 +50,31 @@ TEST(Termination, ExitChainRunsLastAddedFirstAndSurvivesAnEndingInside) {
   order.clear();
   platform::RunExitChain();  // each procedure runs once
   EXPECT_TRUE(order.empty());
+}
+
+// Whatever escapes the program's body becomes a reported fault, never an
+// abort: an allocation failure or any other exception is fault 203.
+TEST(Termination, RunGuardedTurnsEveryEndingIntoAnExitCode) {
+  struct Case {
+    const char* name;
+    std::function<int()> body;
+    int code, fault;
+    std::string where;
+  } cases[] = {
+      {"result", [] { return 4; }, 4, 0, ""},
+      {"ending", []() -> int { platform::Terminate(1); }, 1, 0, ""},
+      {"file fault", []() -> int { platform::RunError(101, "WriteList"); }, 101, 101, "WriteList"},
+      {"allocation", []() -> int { throw std::bad_alloc(); }, 203, 203, "std::bad_alloc"},
+      {"other", []() -> int { throw std::length_error(std::string(60, 'L')); }, 203, 203, std::string(40, 'L')},
+      {"no exception type", []() -> int { throw 7; }, 203, 203, "unknown exception"},
+  };
+  for (const Case& c : cases) {
+    platform::ClearFault();
+    EXPECT_EQ(platform::RunGuarded(c.body), c.code) << c.name;
+    EXPECT_EQ(platform::CurrentFault().code, c.fault) << c.name;
+    EXPECT_EQ(platform::CurrentFault().where, c.where) << c.name;
+  }
+  platform::ClearFault();
 }
 
 }  // namespace

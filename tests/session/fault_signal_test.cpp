@@ -52,6 +52,22 @@ TEST_F(FaultSignalTest, AnArithmeticFaultIsADivisionByZero) {
   EXPECT_NE(home.Read("VELDRIX.LOG").find("Runtime error #200"), std::string::npos);
 }
 
+// An abort (heap corruption found by the run-time library, an exception
+// leaving a noexcept function) is reported like a memory fault.
+TEST_F(FaultSignalTest, EveryCrashSignalIsReported) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child shares this home
+  for (int signal : {SIGABRT, SIGBUS, SIGILL}) {
+    EXPECT_EXIT(
+        {
+          Arm();
+          std::raise(signal);
+        },
+        ::testing::ExitedWithCode(0), "Runtime Error \\(216\\): General Protection fault")
+        << signal;
+    EXPECT_FALSE(home.Exists("INUSE.FLG")) << signal;
+  }
+}
+
 TEST_F(FaultSignalTest, AFlagAnotherNodeTookOverStays) {
   GTEST_FLAG_SET(death_test_style, "fast");  // the child shares this home
   EXPECT_EXIT(

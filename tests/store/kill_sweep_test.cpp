@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -97,6 +98,9 @@ class KillSweepTest : public StoreTest {
       CheckFiles(s, killed ? when : s.name + " unkilled");
       // The next session loads the list and adds a board with a comment.
       store::LoadList();
+      for (const auto& entry : std::filesystem::directory_iterator(home.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << when << ": " << entry.path() << " left behind";
       store::BbsRecord added = Entry("Added");
       EXPECT_TRUE(store::AppendEntry(added));
       store::TheList().Comment = storetest::Comment("added");

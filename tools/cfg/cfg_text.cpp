@@ -258,6 +258,8 @@ bool SetField(const FieldSpec& f, const std::string& value, std::uint8_t* record
   return false;
 }
 
+constexpr std::size_t kProtocolCountOffset = 307;
+
 const FieldSpec* FindField(const std::vector<FieldSpec>& fields, const std::string& key) {
   for (const FieldSpec& f : fields)
     if (EqualNoCase(f.key, key)) return &f;
@@ -285,6 +287,10 @@ bool DumpConfig(const std::string& fileBytes, std::string& text, std::string& er
   if (pos < fileBytes.size())
     text += "\n# " + std::to_string(fileBytes.size() - pos) +
             " bytes after the last whole protocol record were left out\n";
+  std::size_t records = (pos - session::kConfigBytes) / session::kProtocolBytes;
+  if (bytes[kProtocolCountOffset] != records)
+    text += "\n# ProtocolCount " + std::to_string(bytes[kProtocolCountOffset]) + " does not match the " +
+            std::to_string(records) + " protocol records: correct it before building\n";
   return true;
 }
 
@@ -296,7 +302,7 @@ bool BuildConfig(const std::string& text, std::string& fileBytes, std::string& e
   const session::ProtocolBytes blankBytes = session::EncodeProtocol(blank);
 
   std::set<std::string> seen;  // keys of the current section, lower case
-  bool countGiven = false;
+  int countLine = 0;  // where ProtocolCount was given; 0 = not given
   std::istringstream in(text);
   std::string raw;
   int lineNo = 0;
@@ -334,15 +340,20 @@ bool BuildConfig(const std::string& text, std::string& fileBytes, std::string& e
     std::string why;
     std::uint8_t* record = inProtocol ? protocols.back().data() : main.data();
     if (!SetField(*field, value, record, why)) return fail(field->key + std::string(": ") + why);
-    if (!inProtocol && EqualNoCase(key, "ProtocolCount")) countGiven = true;
+    if (!inProtocol && EqualNoCase(key, "ProtocolCount")) countLine = lineNo;
   }
-  if (!countGiven) {
-    if (protocols.size() > 255) {
-      error = "more than 255 [protocol] sections";
-      return false;
-    }
-    main[307] = static_cast<std::uint8_t>(protocols.size());
+  if (protocols.size() > 255) {
+    error = "more than 255 [protocol] sections";
+    return false;
   }
+  // A count that claims records the file does not hold would have the door
+  // read the next bytes as protocols (or none at all).
+  if (countLine != 0 && main[kProtocolCountOffset] != protocols.size()) {
+    error = "line " + std::to_string(countLine) + ": ProtocolCount: " + std::to_string(main[kProtocolCountOffset]) +
+            " does not match the " + std::to_string(protocols.size()) + " [protocol] sections";
+    return false;
+  }
+  main[kProtocolCountOffset] = static_cast<std::uint8_t>(protocols.size());
   fileBytes.assign(main.begin(), main.end());
   for (const auto& p : protocols) fileBytes.append(p.begin(), p.end());
   return true;

@@ -6,12 +6,17 @@
 #include <cstdio>
 #include <string>
 
+#include "door/session/config_record.h"
 #include "platform/dos_file.h"
 #include "platform/stderr_writer.h"
 #include "tools/cfg/cfg_defaults.h"
 #include "tools/cfg/cfg_text.h"
 
 namespace {
+
+// The main record and 255 protocol records; dump notes anything after them.
+constexpr std::size_t kLargestConfig = session::kConfigBytes + 255 * session::kProtocolBytes;
+constexpr std::size_t kLargestText = 1 << 20;
 
 int Usage() {
   platform::WriteStderr(
@@ -40,7 +45,7 @@ int main(int argc, char** argv) {
   if (command == "init" && argc == 3) return Write(argv[2], cfgtool::DefaultConfigBytes());
   if (command == "dump" && argc == 3) {
     std::string bytes, text, error;
-    if (int rc = platform::ReadWholeFile(argv[2], bytes); rc != 0)
+    if (int rc = platform::ReadWholeFile(argv[2], bytes, kLargestConfig + 1); rc != 0)
       return Fail(std::string("cannot read ") + argv[2] + " (error " + std::to_string(rc) + ")");
     if (!cfgtool::DumpConfig(bytes, text, error)) return Fail(std::string(argv[2]) + ": " + error);
     platform::WriteStdout(text);
@@ -48,8 +53,9 @@ int main(int argc, char** argv) {
   }
   if (command == "build" && argc == 4) {
     std::string text, bytes, error;
-    if (int rc = platform::ReadWholeFile(argv[2], text); rc != 0)
+    if (int rc = platform::ReadWholeFile(argv[2], text, kLargestText + 1); rc != 0)
       return Fail(std::string("cannot read ") + argv[2] + " (error " + std::to_string(rc) + ")");
+    if (text.size() > kLargestText) return Fail(std::string(argv[2]) + ": larger than 1 MB, not a configuration text");
     if (!cfgtool::BuildConfig(text, bytes, error)) return Fail(std::string(argv[2]) + ": " + error);
     return Write(argv[3], bytes);
   }

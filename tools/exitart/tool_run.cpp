@@ -10,12 +10,7 @@ namespace exitart {
 
 int RunToolBody(const std::function<int()>& program) {
   platform::ClearFault();
-  int code = 0;
-  try {
-    code = program();
-  } catch (const platform::Termination& ending) {
-    code = ending.exitCode;
-  }
+  int code = platform::RunGuarded(program);
   // The program's exit procedures (exitcfg gives the terminal back there)
   // run before the report, as they did before the run-time library's own.
   platform::RunExitChain();

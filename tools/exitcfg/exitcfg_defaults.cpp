@@ -29,7 +29,7 @@ std::string FindListDir() {
   if (!EndsInSeparator(current)) current += '/';
   if (HoldsDoor(current)) return current;
   std::string parent = current.substr(0, current.size() - 1);
-  std::size_t cut = parent.find_last_of("/\\");
+  std::size_t cut = parent.find_last_of('/');
   if (cut == std::string::npos) return "";
   parent = parent.substr(0, cut + 1);
   return HoldsDoor(parent) ? parent : "";
