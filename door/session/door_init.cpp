@@ -116,7 +116,7 @@ void TerminalExit() {
 }
 
 // A host marks a local session in the drop file (DOOR.SYS COM0:, DORINFO
-// LOCAL or 0 BAUD). With a terminal on standard input and output that is
+// LOCAL or 0 BAUD, DOOR32.SYS comm type 0). With a terminal on standard input and output that is
 // the sysop at the keyboard: the local screen and the end signals start
 // as they do for /L. Without one, the host has still handed the door a
 // line there (a local logon at a host's own console, a test run): it is
