@@ -34,6 +34,7 @@ class SpyProcess {
       ::setenv("TERM", "xterm", 1);
       ::setenv("LANG", "C.UTF-8", 1);
       ::setenv("SHELL", "/bin/sh", 1);
+      ::setenv("PS1", "spy-shell> ", 1);
       ::setenv("VELDRIX_HOME", home.c_str(), 1);
       std::vector<char*> argv = {const_cast<char*>(program.c_str())};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -161,6 +162,7 @@ TEST_F(SpyViewerTest, TheSysopWatchesChatsAndEjectsFromTheViewer) {
   spy.Send("\x1b" "j");
   ASSERT_TRUE(door.WaitFor("SysOp Has Shelled To DOS...  Please Wait..."));
   ASSERT_TRUE(spy.WaitFor("Type EXIT to return to Veldrix.", 1)) << spy.Output();
+  ASSERT_TRUE(spy.WaitFor("spy-shell>")) << spy.Output();  // the shell reads the terminal now
   spy.Send("echo SHELL-$((6*7))\r");
   EXPECT_TRUE(spy.WaitFor("SHELL-42")) << spy.Output();
   spy.Send("exit\r");
