@@ -133,14 +133,11 @@ void DrawStatusLine() {
     state.StatusRedraw = false;
   }
   bool timeUp = TimeRemaining() < 1;
-  int seconds = timeUp ? 0 : PaintClock();
+  if (!timeUp) PaintClock();
   EndRowTwentyFive(saved);
+  // With the local screen off (/V) no notice wanders over the console: it
+  // is the model the door reads positions back from, and nobody sees it.
   if (timeUp) TimeLimitExit();
-  if (session::TheConfig().LocalScreenOff && seconds % 6 == 0 &&
-      seconds != state.LastNoticeSecond) {
-    state.LastNoticeSecond = static_cast<std::uint8_t>(seconds);
-    ShowScreenOffNotice();
-  }
 }
 
 void ToggleHelpLine() {

@@ -310,19 +310,21 @@ TEST_F(DoorE2eTest, ASessionTheDropFileMarksLocalIsServedOnStandardInputAndOutpu
   const std::string dorinfo = "BOARD\r\nSYSOP\r\nPERSON\r\nCOM0\r\n%s\r\n0\r\nANN\r\nLEE\r\nCITY\r\n1\r\n20\r\n60\r\n";
   struct Case {
     const char* name;
-    const char* dorinfoSpeed;  // "" = DOOR.SYS with COM0:
+    const char* dorinfoSpeed;  // "" = DOOR.SYS with COM0:, "door32" = DOOR32.SYS type 0
     bool byKeys;               // else the host's SIGTERM
   } cases[] = {
       {"DOOR.SYS COM0:, Quit", "", true},
       {"DORINFO LOCAL BAUD, SIGTERM", "LOCAL BAUD", false},
       {"DORINFO 0 BAUD, Quit", "0 BAUD", true},
+      {"DOOR32.SYS comm type 0, SIGTERM", "door32", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(home + "VELDRIX.LOG");
-    std::filesystem::remove(home + "DOOR.SYS");
-    std::filesystem::remove(home + "DORINFO1.DEF");
-    if (*c.dorinfoSpeed) {
+    for (const char* file : {"VELDRIX.LOG", "DOOR.SYS", "DORINFO1.DEF", "DOOR32.SYS"})
+      std::filesystem::remove(home + file);
+    if (std::string(c.dorinfoSpeed) == "door32") {
+      Write("DOOR32.SYS", "0\r\n0\r\n0\r\nHost BBS\r\n1\r\nAnn Lee\r\nann\r\n20\r\n60\r\n1\r\n1\r\n");
+    } else if (*c.dorinfoSpeed) {
       std::string text = dorinfo;
       text.replace(text.find("%s"), 2, c.dorinfoSpeed);
       Write("DORINFO1.DEF", text);
