@@ -57,7 +57,7 @@ BrowserState& TheBrowser() {
 
 void ResetBrowser() { TheBrowser() = BrowserState{}; }
 
-void MarkFrameDrawn() { TheBrowser().FrameDrawn = true; }
+void SetFrameDrawn(bool drawn) { TheBrowser().FrameDrawn = drawn; }
 
 bool IsNewLine(int n) {
   const store::BbsRecord* e = EntryOnLine(n);

@@ -91,7 +91,7 @@ void RequireAnsi() {
 void InstallSysopConsole() {
   term::InstallSysopConsole();
   term::SetChatFrameHooks([] { return browser::TheBrowser().FrameDrawn; },
-                          browser::MarkFrameDrawn);
+                          [] { browser::SetFrameDrawn(true); });
 }
 
 }  // namespace
