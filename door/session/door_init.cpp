@@ -21,6 +21,7 @@
 #include "platform/end_signals.h"
 #include "platform/environment.h"
 #include "platform/fossil_driver.h"
+#include "platform/spy_link.h"
 #include "platform/termination.h"
 
 namespace session {
@@ -92,6 +93,15 @@ void OpenCallerLine() {
   AddLineFilters();
   serial::UseFossil();
   if (!term::PortAcquire()) LineFailure();
+}
+
+// In a remote session no sysop watches the door's standard output, so the
+// console goes to a spy viewer through the node's socket in the home
+// directory, removed at exit.
+void StartSpyLink() {
+  if (TheSession().LocalSession || platform::PresenterActive()) return;
+  std::string path = platform::SpySocketPath(platform::HomeDir(), TheSession().NodeNumber);
+  if (platform::SpyListen(path, TheSession().NodeNumber)) platform::AddExitProc(platform::SpyStop);
 }
 
 // The terminal's exit hook closes the caller's line; a pending run-time
@@ -174,6 +184,7 @@ void DoorInit(const std::vector<std::string>& args) {
     term::SetBack(0);
   }
   if (s.NodeNumber == 0) s.NodeNumber = 1;
+  StartSpyLink();
 
   term::UseMultiplexSlice(c.MultiplexSlice);
   term::ShowMultitasker();

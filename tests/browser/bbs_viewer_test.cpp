@@ -28,7 +28,7 @@ std::string Row(const std::string& left, const std::string& leftValue, const std
 
 std::string Bar(const std::string& adItem) {
   std::string bar = "  ";
-  for (const std::string item : {std::string("Return"), adItem, std::string("Edit"),
+  for (const std::string& item : {std::string("Return"), adItem, std::string("Edit"),
                                  std::string("Delete"), std::string("Verify")})
     bar += "  [" + kDots2 + item + kDots2 + "]";
   return bar;

@@ -194,7 +194,9 @@ class SearchGiveUpTest : public SearchTest, public ::testing::WithParamInterface
 TEST_P(SearchGiveUpTest, NothingIsSearched) {
   const GiveUpCase& c = GetParam();
   Search(c.steps);
-  if (*c.message != '\0') EXPECT_NE(Visible(Sent()).find(c.message), std::string::npos);
+  if (*c.message != '\0') {
+    EXPECT_NE(Visible(Sent()).find(c.message), std::string::npos);
+  }
   EXPECT_EQ(LogText().find("User searched"), std::string::npos);
   EXPECT_FALSE(store::TheList().SearchMode);
   EXPECT_EQ(Shown().size(), 4u) << "the list is whole again";
