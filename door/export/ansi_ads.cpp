@@ -52,8 +52,8 @@ void Finish(const std::string& text) {
 }
 
 void TransferScreen(const std::string& title) {
-  term::TheInput().TickerMode = term::kTickerFullScreen;
-  browser::TheBrowser().FrameDrawn = false;
+  term::SetTickerMode(term::kTickerFullScreen);
+  browser::SetFrameDrawn(false);
   term::SetBack(0);
   term::ClearScreen();
   term::SendShimmer(kLine);
@@ -168,8 +168,8 @@ int UploadAd(int i) {
 }
 
 bool ViewAd(int i) {
-  term::TheInput().TickerMode = term::kTickerFullScreen;
-  browser::TheBrowser().FrameDrawn = false;
+  term::SetTickerMode(term::kTickerFullScreen);
+  browser::SetFrameDrawn(false);
   const std::string path = store::AdFileName(platform::HomeDir(), EntryAt(i).AdId);
   const bool shown = term::ShowFile(path, true);
   if (shown) {
@@ -178,8 +178,8 @@ bool ViewAd(int i) {
     term::SetBack(0);
     term::ClearScreen();
   } else {
-    term::TheInput().TickerMode = term::kTickerOther;
-    browser::TheBrowser().FrameDrawn = true;
+    term::SetTickerMode(term::kTickerOther);
+    browser::SetFrameDrawn(true);
     term::GotoXY(3, 22);
     term::SendTinted("ERROR:  The ANSI Ad For This BBS Does Not Exist.     ");
     term::ClearEol();
@@ -187,7 +187,7 @@ bool ViewAd(int i) {
     Stores(i, 0);
     term::PausePrompt();
   }
-  browser::TheBrowser().FrameDrawn = true;
+  browser::SetFrameDrawn(true);
   return shown;
 }
 
