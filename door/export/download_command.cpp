@@ -228,13 +228,13 @@ void RemoteDownload(const std::string& archive, const session::ProtocolRecord& p
     PauseAndRedraw();
     return;
   }
-  term::TheInput().TickerMode = term::kTickerFullScreen;
+  term::SetTickerMode(term::kTickerFullScreen);
   WaitForTerminal();
   term::ClearScreen();
   term::ShowHeader(store::TheList().SearchMode);
   browser::DrawListScreen();
   term::ShowRule();
-  term::TheInput().TickerMode = term::kTickerOther;
+  term::SetTickerMode(term::kTickerOther);
   term::Ticker();
   term::GotoXY(2, 22);
   if (run.ExitStatus == 0) {

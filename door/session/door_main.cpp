@@ -91,7 +91,7 @@ void RequireAnsi() {
 void InstallSysopConsole() {
   term::InstallSysopConsole();
   term::SetChatFrameHooks([] { return browser::TheBrowser().FrameDrawn; },
-                          [] { browser::TheBrowser().FrameDrawn = true; });
+                          [] { browser::SetFrameDrawn(true); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,7 @@ class TransferTest : public ::testing::Test {
       r.Created = r.Verified = store::DayNumber(now.year, now.month, now.day);
       r.MinBaud = 1;
       r.MaxBaud = 8;
+      r.AddedBy = "Ann Lee";
       auto b = store::EncodeRecord(r);
       bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
     }
@@ -222,6 +224,50 @@ TEST_F(TransferTest, HangUpDuringTheTransferEndsTheDoorWithTheListWhole) {
   EXPECT_TRUE(HomeLeftovers().empty()) << HomeLeftovers()[0];
   const std::string log = Read("VELDRIX.LOG");
   EXPECT_NE(log.find("Lost carrier."), std::string::npos) << log;
+}
+
+TEST_F(TransferTest, AdUploadedBySzThroughTheWrapperIsStoredByCrcAndShown) {
+  Config("");
+  DoorSys();
+  List(3);
+  const std::string ad = "\x1b[1;36mThe Night Signal - call now\x1b[0m\r\n";
+  {
+    std::ofstream(home + "caller/night.ans", std::ios::binary) << ad;
+  }
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  door.Send("V");
+  ASSERT_TRUE(door.WaitFor("Upld ANSI Ad")) << door.VisibleText();
+  door.Send("U");
+  ASSERT_TRUE(door.WaitFor("Start Sending Your ANSI Ad Now")) << door.VisibleText();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // rz is listening
+  EXPECT_EQ(CallerSide(door, {"sz", "-q", "night.ans"}), 0);
+  AnswerCursorRequest(door);
+  ASSERT_TRUE(door.WaitFor("Transfer Complete.", 10000)) << door.VisibleText();
+  EXPECT_TRUE(door.WaitFor("File Name : NIGHT.ANS")) << door.VisibleText();
+  door.Send(" ");
+  ASSERT_TRUE(door.WaitFor("View ANSI Ad")) << door.VisibleText();
+  door.Send("V");
+  ASSERT_TRUE(door.WaitFor("The Night Signal - call now")) << door.VisibleText();
+  door.Send(" ");
+  door.Send("R");
+  Quit(door);
+  EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
+
+  // Stored under DATA by its CRC-32, nothing else left there.
+  std::vector<std::string> data;
+  for (const auto& e : fs::directory_iterator(home + "DATA")) data.push_back(e.path().filename().string());
+  ASSERT_EQ(data.size(), 1u);
+  EXPECT_EQ(data[0].size(), 12u);  // eight hex digits + ".DAT"
+  EXPECT_EQ(Read("DATA/" + data[0]), ad);
+  const std::string idx = Read("VELDRIX.IDX");
+  store::BbsRecord first = store::DecodeRecord(reinterpret_cast<const std::uint8_t*>(idx.data()));
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08X", first.AdId);
+  EXPECT_EQ(data[0], std::string(hex) + ".DAT");
+  EXPECT_FALSE(fs::exists(home + "DSZLOG.TXT"));
+  const std::string log = Read("VELDRIX.LOG");
+  EXPECT_NE(log.find("veldrix-dszlog " + home + "DATA/ rz"), std::string::npos) << log;
 }
 
 }  // namespace
