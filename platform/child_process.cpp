@@ -62,6 +62,17 @@ bool SameFile(int a, int b) {
   _exit(127);
 }
 
+// The child writes errno into the pipe when exec fails; a successful exec
+// closes the pipe unwritten. Closes the reading end.
+bool ReadStartReport(int fd, int& childErrno) {
+  ssize_t got;
+  do {
+    got = read(fd, &childErrno, sizeof childErrno);
+  } while (got < 0 && errno == EINTR);
+  close(fd);
+  return got == static_cast<ssize_t>(sizeof childErrno);
+}
+
 int ExitStatusOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) {
@@ -105,11 +116,7 @@ ChildRun RunChild(const std::string& interpreter, const std::string& command,
     return run;
   }
   int childErrno = 0;
-  ssize_t got;
-  do {
-    got = read(report[0], &childErrno, sizeof childErrno);
-  } while (got < 0 && errno == EINTR);
-  close(report[0]);
+  const bool startFailed = ReadStartReport(report[0], childErrno);
 
   int status = 0;
   bool stopped = false;
@@ -122,12 +129,60 @@ ChildRun RunChild(const std::string& interpreter, const std::string& command,
   }
   if (tty) tcsetattr(line.inFd, TCSANOW, &saved);
   close(null);
-  if (got == static_cast<ssize_t>(sizeof childErrno)) {
+  if (startFailed) {
     run.startError = run.exitStatus = StartErrorFromErrno(childErrno);
   } else {
     run.exitStatus = ExitStatusOf(status);
   }
   return run;
+}
+
+ChildRun RunInDirectory(const std::vector<std::string>& argv, const std::string& workDir) {
+  ChildRun run;
+  if (argv.empty()) {
+    run.startError = run.exitStatus = kFileNotFound;
+    return run;
+  }
+  std::vector<const char*> args;
+  for (const std::string& a : argv) args.push_back(a.c_str());
+  args.push_back(nullptr);
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    run.startError = run.exitStatus = StartErrorFromErrno(errno);
+    return run;
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    int e = 0;
+    if (chdir(workDir.c_str()) != 0) {
+      e = errno;
+    } else {
+      execvp(args[0], const_cast<char* const*>(args.data()));
+      e = errno;
+    }
+    ssize_t ignored = write(report[1], &e, sizeof e);
+    (void)ignored;
+    _exit(127);
+  }
+  close(report[1]);
+  int childErrno = errno;
+  const bool startFailed = pid < 0 || ReadStartReport(report[0], childErrno);
+  int status = 0;
+  while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (startFailed) {
+    run.startError = run.exitStatus = StartErrorFromErrno(childErrno);
+  } else {
+    run.exitStatus = ExitStatusOf(status);
+  }
+  return run;
+}
+
+int ExitCodeOf(const ChildRun& run) {
+  if (run.startError != 0) return 127;
+  if (run.exitStatus == 0x100) return 128 + SIGINT;
+  if (run.exitStatus >= 0x200) return 128 + (run.exitStatus & 0xFF);
+  return run.exitStatus & 0xFF;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -33,5 +34,13 @@ struct ChildRun {
 // not wait for a transfer to finish.
 ChildRun RunChild(const std::string& interpreter, const std::string& command,
                   const ChildLine& line, const std::function<bool()>& stopAsked = {});
+
+// Runs argv[0] (looked up on PATH) with its arguments in workDir and waits
+// for it. The child inherits the standard input, output and error.
+ChildRun RunInDirectory(const std::vector<std::string>& argv, const std::string& workDir);
+
+// The exit code a program passes on for a child's status: the return
+// code, or 128 + the signal that ended it.
+int ExitCodeOf(const ChildRun& run);
 
 }  // namespace platform

@@ -89,6 +89,36 @@ std::string Cp437GlyphsToUtf8(std::string_view bytes) {
   return out;
 }
 
+bool Utf8ToCp437Exact(std::string_view utf8, std::string& out, char32_t& bad, bool& badByte) {
+  out.clear();
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    int extra = c < 0x80 ? 0 : c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : -1;
+    bool ok = extra >= 0 && i + extra < utf8.size();
+    char32_t u = extra > 0 ? c & (0x3F >> extra) : c;
+    for (int k = 1; ok && k <= extra; ++k) {
+      unsigned char cc = static_cast<unsigned char>(utf8[i + k]);
+      ok = (cc & 0xC0) == 0x80;
+      u = (u << 6) | (cc & 0x3F);
+    }
+    if (!ok) {
+      bad = c;
+      badByte = true;
+      return false;
+    }
+    unsigned char cp = UnicodeToCp437(u, 0);
+    if (cp == 0 && u != 0) {
+      bad = u;
+      badByte = false;
+      return false;
+    }
+    out += static_cast<char>(cp);
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return true;
+}
+
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
   std::size_t i = 0;

@@ -27,5 +27,9 @@ std::string Cp437GlyphsToUtf8(std::string_view bytes);
 
 // Decodes UTF-8 into CP437 bytes; malformed input maps byte for byte.
 std::string Utf8ToCp437(std::string_view utf8);
+// The same, but nothing is guessed: false at the first character with no
+// CP437 form (`bad` is its code point) or the first byte that is not
+// UTF-8 (`bad` is the byte, `badByte` true).
+bool Utf8ToCp437Exact(std::string_view utf8, std::string& out, char32_t& bad, bool& badByte);
 
 }  // namespace platform

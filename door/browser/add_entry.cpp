@@ -12,6 +12,7 @@
 #include "door/session/config.h"
 #include "door/session/door_session.h"
 #include "door/store/day_number.h"
+#include "door/store/list_sort.h"
 #include "door/store/list_store.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
@@ -86,7 +87,7 @@ void AddEntry() {
   if (!list.SearchMode) ++list.VisibleCount;
   store::SaveEntry(position);
   session::WriteLog("Added BBS \"" + list.Entries[position]->Name.str() + "\" to list.");
-  list.NeedsSort = true;
+  store::MarkUnsorted();
   OfferAdvertisement(position);
   if (list.SearchMode) {
     term::SendColourReset();

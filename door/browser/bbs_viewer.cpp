@@ -15,6 +15,7 @@
 #include "door/session/config.h"
 #include "door/store/day_number.h"
 #include "door/store/list_delete.h"
+#include "door/store/list_sort.h"
 #include "door/store/list_store.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
@@ -132,7 +133,7 @@ void Edit(const Viewer& v) {
   if (!EditEntry(v.position)) return;
   session::WriteLog("Edited BBS \"" + entry.Name.str() + "\".");
   entry.Verified = store::Today();
-  if (UpperCase(entry.Name) != oldName) store::TheList().NeedsSort = true;
+  if (UpperCase(entry.Name) != oldName) store::MarkUnsorted();
   store::SaveEntry(v.position);
 }
 

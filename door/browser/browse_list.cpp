@@ -4,6 +4,7 @@
 
 #include "door/browser/add_entry.h"
 #include "door/browser/bbs_viewer.h"
+#include "door/browser/export_hooks.h"
 #include "door/browser/search_list.h"
 #include "door/browser/list_commands.h"
 #include "door/browser/list_paging.h"
@@ -79,9 +80,8 @@ void ActOnItem() {
       MarkItem();
       break;
     case kItemDownload:
-      // The download command is not in this build yet: the item is drawn,
-      // choosing it changes nothing.
       term::SetTickerMode(term::kTickerOther);
+      CallDownloadList();
       MarkLine();
       MarkItem();
       break;

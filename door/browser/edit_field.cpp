@@ -116,7 +116,8 @@ FieldResult EditField(std::string& text, const FieldSpec& f) {
       if (ed.p == f.maxLen && f.wrap) {
         return WrapWord(text, key, f);
       }
-      if (ed.p == 1 && !Alphanumeric(key) && key != '\\') continue;
+      // A path may start with a separator: "\" as DOS wrote it, "/" on Linux.
+      if (ed.p == 1 && !Alphanumeric(key) && key != '\\' && key != '/') continue;
       text.insert(text.begin() + (ed.p - 1), static_cast<char>(key));
       if (static_cast<int>(text.size()) > f.maxLen) text.resize(static_cast<std::size_t>(f.maxLen));
       term::SendText(text.substr(static_cast<std::size_t>(ed.p - 1)));

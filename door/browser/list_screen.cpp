@@ -57,6 +57,8 @@ BrowserState& TheBrowser() {
 
 void ResetBrowser() { TheBrowser() = BrowserState{}; }
 
+void SetFrameDrawn(bool drawn) { TheBrowser().FrameDrawn = drawn; }
+
 bool IsNewLine(int n) {
   const store::BbsRecord* e = EntryOnLine(n);
   return e != nullptr && e->Created >= store::TheStore().LastVisit;

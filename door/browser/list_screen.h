@@ -18,6 +18,9 @@ struct BrowserState {
 
 BrowserState& TheBrowser();
 void ResetBrowser();
+// Whether rows 1, 2 and 23 are on the caller's screen, for the screens of
+// other layers (the chat, an advertisement) that draw or clear them.
+void SetFrameDrawn(bool drawn);
 
 // Rows 3, 4, 5..20 and 21.
 void DrawListScreen();

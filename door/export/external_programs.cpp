@@ -69,7 +69,7 @@ ProgramRun RunProgram(const std::string& command, const platform::ChildLine& lin
   } else if (run.StartError == 0 && run.ExitStatus == kShellCannotRun) {
     run.StartError = run.ExitStatus = platform::kAccessDenied;
   }
-  term::TheInput().LastActivity = term::TimerSeconds();
+  term::MarkActivity();
   return run;
 }
 

@@ -101,8 +101,7 @@ void FossilDrain() { Driver().FlushOutput(); }
 void FossilPurge() {
   Driver().PurgeOutput();
   Driver().PurgeInput();
-  TheLineFilters().Received.clear();
-  TheLineFilters().ReadPos = 0;
+  DropReceived();
 }
 
 void FossilPurgeOutput() { Driver().PurgeOutput(); }

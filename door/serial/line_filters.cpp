@@ -23,6 +23,11 @@ LineFilterState& TheLineFilters() {
 
 void ResetLineFilters() { TheLineFilters() = LineFilterState{}; }
 
+void DropReceived() {
+  TheLineFilters().Received.clear();
+  TheLineFilters().ReadPos = 0;
+}
+
 void AddLineFilter(std::unique_ptr<LineFilter> filter) {
   TheLineFilters().Chain.push_back(std::move(filter));
 }

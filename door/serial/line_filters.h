@@ -34,6 +34,8 @@ struct LineFilterState {
 
 LineFilterState& TheLineFilters();
 void ResetLineFilters();  // no filters: the line carries the door's bytes as they are
+// Forgets the filtered input the door has not read yet (the line was purged).
+void DropReceived();
 
 // Adds a filter on the line's side of those already there.
 void AddLineFilter(std::unique_ptr<LineFilter> filter);

@@ -2,12 +2,16 @@
 
 #include "door/serial/fossil_port.h"
 #include "door/serial/line_filters.h"
+#include "door/serial/uart_port.h"
+#include "platform/termination.h"
 
 namespace serial {
 namespace {
 
 bool Fossil() { return ThePortLayer().Selected == Backend::Fossil; }
 bool Local() { return ThePortLayer().Selected == Backend::Local; }
+bool Uart() { return ThePortLayer().Selected == Backend::Uart; }
+int Com() { return ThePortLayer().ComPort; }
 
 }  // namespace
 
@@ -20,6 +24,7 @@ void ResetPortLayer() {
   ThePortLayer() = PortLayerState{};
   ThePortLayer().Table = PortTableGet();
   ResetLineFilters();
+  ResetUart();
 }
 
 void UseFossil() { ThePortLayer().Selected = Backend::Fossil; }
@@ -34,7 +39,10 @@ bool PortInit(int port) {
   } else if (Local()) {
     state.PortReady = true;
   } else {
-    state.PortReady = false;
+    UartCloseAll();
+    state.ComPort = static_cast<std::uint8_t>(port);
+    state.PortReady = UartOpen(port, static_cast<std::size_t>(state.InputSize),
+                               static_cast<std::size_t>(state.OutputSize));
   }
   return state.PortReady;
 }
@@ -43,34 +51,57 @@ bool PortReady() { return ThePortLayer().PortReady; }
 
 void PortSetSpeed(std::int32_t baud) {
   if (Fossil()) FossilSetSpeed(baud);
+  if (Uart()) UartSetSpeed(Com(), baud, 8, 'N', 1);
 }
 
 void PortSend(unsigned char byte) {
   if (Fossil()) FossilSend(byte);
+  if (Uart() && UartIsOpen(Com())) {
+    // A carrier lost while the byte waits for the line ends the program at
+    // once, through the exit procedures only.
+    if (!UartWaitForLine(Com())) platform::Terminate(0);
+    UartSendWaiting(Com(), byte);
+  }
 }
 
-unsigned char PortReceive() { return Fossil() ? FossilReceive() : 0; }
-bool PortByteWaiting() { return Fossil() && FossilByteWaiting(); }
-bool PortCarrier() { return Local() || (Fossil() && FossilCarrier()); }
+unsigned char PortReceive() {
+  if (Fossil()) return FossilReceive();
+  return Uart() ? UartReceive(Com()) : 0;
+}
+
+bool PortByteWaiting() { return Fossil() ? FossilByteWaiting() : Uart() && UartByteWaiting(Com()); }
+
+bool PortCarrier() {
+  if (Fossil()) return FossilCarrier();
+  return Local() || (Uart() && UartCarrier(Com()));
+}
 
 void PortDrain() {
   if (Fossil()) FossilDrain();
+  if (Uart()) UartDrain(Com());
 }
 
 void PortPurge() {
   if (Fossil()) FossilPurge();
+  if (Uart()) {
+    UartClearOutput(Com());
+    UartClearInput(Com());
+  }
 }
 
 void PortPurgeOutput() {
   if (Fossil()) FossilPurgeOutput();
+  if (Uart()) UartClearOutput(Com());
 }
 
-void PortClose(int) {
+void PortClose(int port) {
   if (Fossil()) FossilDeinit();
+  if (Uart()) UartClose(port);
 }
 
 void PortCloseAll() {
   if (Fossil()) FossilDeinit();
+  if (Uart()) UartCloseAll();
 }
 
 void PortPush() {
@@ -89,6 +120,9 @@ PortTable PortTableGet() {
   return table;
 }
 
-void PortTableSet(const PortTable& table) { ThePortLayer().Table = table; }
+void PortTableSet(const PortTable& table) {
+  ThePortLayer().Table = table;
+  UartSetTable(table.Address, table.Irq);
+}
 
 }  // namespace serial

@@ -33,8 +33,8 @@ void UseFossil();
 // has input, so output and input code need not ask whether a caller is
 // on the other end.
 void UseLocal();
-// The UART back end is not available in this build: selecting it leaves a
-// line on which every operation does nothing and reports false or 0.
+// The door's own UART driver (uart_port.h), on the PC's ports; on Linux
+// these are an emulated 8250 + 8259, so no real session selects it.
 void UseUart();
 
 bool PortInit(int port);  // returns PortReady

@@ -21,6 +21,7 @@
 #include "platform/end_signals.h"
 #include "platform/environment.h"
 #include "platform/fossil_driver.h"
+#include "platform/spy_link.h"
 #include "platform/termination.h"
 
 namespace session {
@@ -94,6 +95,15 @@ void OpenCallerLine() {
   if (!term::PortAcquire()) LineFailure();
 }
 
+// In a remote session no sysop watches the door's standard output, so the
+// console goes to a spy viewer through the node's socket in the home
+// directory, removed at exit.
+void StartSpyLink() {
+  if (TheSession().LocalSession || platform::PresenterActive()) return;
+  std::string path = platform::SpySocketPath(platform::HomeDir(), TheSession().NodeNumber);
+  if (platform::SpyListen(path, TheSession().NodeNumber)) platform::AddExitProc(platform::SpyStop);
+}
+
 // The terminal's exit hook closes the caller's line; a pending run-time
 // fault is reported first, while the caller can still read it.
 void TerminalExit() {
@@ -106,7 +116,7 @@ void TerminalExit() {
 }
 
 // A host marks a local session in the drop file (DOOR.SYS COM0:, DORINFO
-// LOCAL or 0 BAUD). With a terminal on standard input and output that is
+// LOCAL or 0 BAUD, DOOR32.SYS comm type 0). With a terminal on standard input and output that is
 // the sysop at the keyboard: the local screen and the end signals start
 // as they do for /L. Without one, the host has still handed the door a
 // line there (a local logon at a host's own console, a test run): it is
@@ -174,6 +184,7 @@ void DoorInit(const std::vector<std::string>& args) {
     term::SetBack(0);
   }
   if (s.NodeNumber == 0) s.NodeNumber = 1;
+  StartSpyLink();
 
   term::UseMultiplexSlice(c.MultiplexSlice);
   term::ShowMultitasker();

@@ -4,6 +4,7 @@
 #include "door/browser/export_hooks.h"
 #include "door/browser/list_screen.h"
 #include "door/browser/logo_screen.h"
+#include "door/export/export_install.h"
 #include "door/export/export_state.h"
 #include "door/session/activity_log.h"
 #include "door/session/config.h"
@@ -90,7 +91,7 @@ void RequireAnsi() {
 void InstallSysopConsole() {
   term::InstallSysopConsole();
   term::SetChatFrameHooks([] { return browser::TheBrowser().FrameDrawn; },
-                          [] { browser::TheBrowser().FrameDrawn = true; });
+                          [] { browser::SetFrameDrawn(true); });
 }
 
 }  // namespace
@@ -131,6 +132,7 @@ void DoorMain(const std::vector<std::string>& args) {
   InstallFaultHandler();
   term::SetTickerMode(term::kTickerFullScreen);
 
+  exporting::InstallExportHooks();
   DoorInit(std::vector<std::string>(args.begin() + 1, args.end()));
   InstallSysopConsole();
   term::SetLocalAnsi(true);

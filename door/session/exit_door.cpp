@@ -44,6 +44,8 @@ void SayGoodbye() {
 ExitState& TheExit() { return exitState; }
 void ResetExit() { exitState = ExitState{}; }
 
+void MarkTurnedAway() { exitState.TurnedAway = true; }
+
 void ExitDoor(bool Forced) {
   // An ending that arrives while the door is already leaving (the carrier
   // drops during the good-bye screen) must not log or record the visit

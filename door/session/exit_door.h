@@ -20,5 +20,6 @@ struct ExitState {
 
 ExitState& TheExit();
 void ResetExit();
+void MarkTurnedAway();  // see ExitState::TurnedAway
 
 }  // namespace session

@@ -81,7 +81,7 @@ void WriteFlag(platform::DosFile& flag, const InUseExpiry& expiry) {
 }
 
 [[noreturn]] void RefuseCaller() {
-  TheExit().TurnedAway = true;
+  MarkTurnedAway();
   std::string screen = platform::HomeDir() + "INUSE.ANS";
   if (platform::FileExists(screen)) {
     term::ShowFile(screen, true);

@@ -10,6 +10,7 @@
 #include "platform/dos_file.h"
 #include "platform/environment.h"
 #include "platform/fault_signals.h"
+#include "platform/fossil_driver.h"
 #include "platform/termination.h"
 
 namespace session {
@@ -129,6 +130,10 @@ void ArmFaultSignals() {
   setup.InUseFlagFd = InUseFlagDescriptor();
   setup.InUseLockByte = kInUseCheckByte;
   setup.LogPath = TheConfig().LogDisabled ? "" : platform::ResolvePath(platform::HomeDir() + "VELDRIX.LOG");
+  // A crash report reaches the caller wherever the host left the line (a
+  // DOOR32.SYS descriptor); before the line is taken it is standard output.
+  const platform::ChildLine line = platform::TheFossilDriver().LineForChild();
+  if (!TheSession().LocalSession && line.outFd >= 0) setup.LineFd = line.outFd;
   platform::InstallFaultSignals(setup);
 }
 

@@ -26,6 +26,8 @@ bool ExchangePair(const BbsRecord& a, const BbsRecord& b, bool swapped) {
 
 }  // namespace
 
+void MarkUnsorted() { TheList().NeedsSort = true; }
+
 void SortList() {
   BbsList& list = TheList();
   bool swapped = true;

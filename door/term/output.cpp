@@ -14,7 +14,6 @@ namespace {
 constexpr int kAnsiFore[8] = {30, 34, 32, 36, 31, 35, 33, 37};
 constexpr int kAnsiBack[8] = {40, 44, 42, 46, 41, 45, 43, 47};
 
-bool ScreenOff() { return session::TheConfig().LocalScreenOff; }
 bool Ansi() { return session::TheSession().GraphicsLevel >= 3; }
 
 std::string_view Cut(std::string_view s) { return s.size() > 255 ? s.substr(0, 255) : s; }
@@ -37,18 +36,13 @@ bool ResetsAttributes(const std::string& prefix) { return prefix.rfind("0;", 0) 
 
 std::string Sgr(const std::string& body) { return "\x1b[" + body + "m"; }
 
-void LocalCursorRight(int n) {
-  int x = platform::ConsoleWhereX() + n;
-  platform::Console& console = platform::TheConsole();
-  if (x <= console.winRight - console.winLeft + 1) platform::ConsoleGotoXY(x, platform::ConsoleWhereY());
-}
-
+// The console model is written whether or not the sysop's screen shows it
+// (/V only leaves the presenter out): the door reads positions back from
+// it, and a model that skipped the text lost track of CR LF and counted
+// escape sequences as characters.
 void LocalText(std::string_view s, bool newLine) {
   OutputState& out = TheOutput();
-  if (ScreenOff()) {
-    LocalCursorRight(static_cast<int>(s.size()));
-    if (newLine) platform::ConsoleWriteText("\r\n");
-  } else if (out.LocalAnsi) {
+  if (out.LocalAnsi) {
     InterpretText(s, out.CurrentFore, out.CurrentBack);
     if (newLine) InterpretText("\r\n", out.CurrentFore, out.CurrentBack);
     out.LocalFore = out.CurrentFore;
@@ -102,9 +96,7 @@ void SendLine(std::string_view s) {
 void SendChar(unsigned char c) {
   OutputState& out = TheOutput();
   serial::PortSend(c);
-  if (ScreenOff()) {
-    LocalCursorRight(1);
-  } else if (out.LocalAnsi) {
+  if (out.LocalAnsi) {
     InterpretChar(c, out.CurrentFore, out.CurrentBack);
     out.LocalFore = out.CurrentFore;
     out.LocalBack = out.CurrentBack;
@@ -137,7 +129,7 @@ std::string ColourSequence(int f, int b, int currentFore, int currentBack) {
 void SetFore(int c) {
   OutputState& out = TheOutput();
   if (c < 0 || c > 31 || c == out.CurrentFore) return;
-  if (!ScreenOff()) platform::ConsoleTextColor(c);
+  platform::ConsoleTextColor(c);
   SendRemote(ForeSequence(c, out.CurrentFore, out.CurrentBack));
   out.CurrentFore = static_cast<std::uint8_t>(c);
   out.LocalFore = static_cast<std::uint16_t>(c);
@@ -146,12 +138,10 @@ void SetFore(int c) {
 void SetBack(int b) {
   OutputState& out = TheOutput();
   if (b < 0 || b > 7 || b == out.CurrentBack) return;
-  if (!ScreenOff()) platform::ConsoleTextBackground(b);
+  platform::ConsoleTextBackground(b);
   // Only the background code: bold and blink stay as they are, and so does
   // a foreground the local interpreter left outside 0-31.
   std::string sequence = out.CurrentFore == 7 && b == 0 ? Sgr("0") : Sgr(std::to_string(kAnsiBack[b]));
-  // The belief follows even with the local screen off: it describes the
-  // caller's terminal, which still gets the sequence.
   out.CurrentBack = static_cast<std::uint8_t>(b);
   out.LocalBack = static_cast<std::uint16_t>(b);
   SendRemote(sequence);
@@ -163,10 +153,8 @@ void SetColour(int f, int b) {
   if (f == out.CurrentFore && b == out.CurrentBack) return;
   if (f == out.CurrentFore) return SetBack(b);
   if (b == out.CurrentBack) return SetFore(f);
-  if (!ScreenOff()) {
-    platform::ConsoleTextColor(f);
-    platform::ConsoleTextBackground(b);
-  }
+  platform::ConsoleTextColor(f);
+  platform::ConsoleTextBackground(b);
   SendRemote(ColourSequence(f, b, out.CurrentFore, out.CurrentBack));
   out.CurrentFore = static_cast<std::uint8_t>(f);
   out.CurrentBack = static_cast<std::uint8_t>(b);
@@ -216,12 +204,7 @@ void GotoXY(int x, int y) {
 // line would land at the bottom of the cleared screen.
 void ClearScreen() {
   SendRemote("\x1b[2J\x1b[H");
-  if (ScreenOff()) {
-    platform::ConsoleTextColor(7);
-    platform::ConsoleTextBackground(0);
-  }
   platform::ConsoleClrScr();
-  if (ScreenOff()) ShowScreenOffNotice();
 }
 
 void ClearEol() {
@@ -300,20 +283,6 @@ void ShowTitleLine() {
 void ShowRule() {
   GotoXY(1, 23);
   SendShimmer(kRule);
-}
-
-void ShowScreenOffNotice() {
-  Randomize();
-  platform::ConsoleTextColor(Random(15) + 1);
-  platform::ConsoleTextBackground(0);
-  platform::ConsoleClrScr();
-  int c = Random(52) + 1;
-  int r = Random(22) + 1;
-  platform::ConsoleGotoXY(c + 8, r);
-  platform::ConsoleWriteText("Veldrix v0.04");
-  platform::ConsoleGotoXY(c, r + 2);
-  platform::ConsoleWriteText("Local screen mode turned off.");
-  platform::ConsoleGotoXY(1, 1);
 }
 
 bool ReadRemoteKey(unsigned char& c) {

@@ -5,9 +5,10 @@
 // into the shortest SGR sequence from that state.
 //
 // A local session's line is the port layer's local one, which takes every
-// byte and never loses carrier; the local screen-off mode (the /V switch,
-// TheConfig().LocalScreenOff) draws nothing locally and only moves the
-// local cursor.
+// byte and never loses carrier. The local screen-off mode (the /V switch,
+// TheConfig().LocalScreenOff) only leaves the sysop's presenter out: the
+// console model is written all the same, since the door reads positions
+// back from it.
 #pragma once
 
 #include <cstdint>
@@ -78,7 +79,6 @@ void ShowHeader(bool searchMode);
 // that stood at row 1 when the full list comes back.
 void ShowTitleLine();
 void ShowRule();
-void ShowScreenOffNotice();
 
 bool ReadRemoteKey(unsigned char& c);
 

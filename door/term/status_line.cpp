@@ -65,8 +65,7 @@ void PaintHelpLine() {
 std::string TwoDigitText(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // The clock at the right end: minutes, ":" and seconds, ending in column 79.
-// Returns the seconds value shown before the wrap of 60 to 00 (1-60).
-int PaintClock() {
+void PaintClock() {
   const InputState& input = TheInput();
   int used = static_cast<int>(SecondsSince(input.StartTimer));
   if (used < 0) used = 0;
@@ -82,7 +81,6 @@ int PaintClock() {
   if (shownMinutes < 1000) PutPieces(x - 1, {{" ", 7}});
   x = PutPieces(x, {{digits, 11}, {":", 3}, {TwoDigitText(shownSeconds), 11}});
   ClearFrom(x);
-  return seconds;
 }
 
 // What row 25's painting must leave as it found it: the local cursor and
@@ -133,14 +131,11 @@ void DrawStatusLine() {
     state.StatusRedraw = false;
   }
   bool timeUp = TimeRemaining() < 1;
-  int seconds = timeUp ? 0 : PaintClock();
+  if (!timeUp) PaintClock();
   EndRowTwentyFive(saved);
+  // With the local screen off (/V) no notice wanders over the console: it
+  // is the model the door reads positions back from, and nobody sees it.
   if (timeUp) TimeLimitExit();
-  if (session::TheConfig().LocalScreenOff && seconds % 6 == 0 &&
-      seconds != state.LastNoticeSecond) {
-    state.LastNoticeSecond = static_cast<std::uint8_t>(seconds);
-    ShowScreenOffNotice();
-  }
 }
 
 void ToggleHelpLine() {

@@ -12,7 +12,6 @@ namespace term {
 struct StatusLineState {
   bool StatusRedraw = true;  // the next redraw paints the whole line
   bool HelpLineShown = false;
-  std::uint8_t LastNoticeSecond = 0;  // when the screen-off notice last moved
 };
 
 StatusLineState& TheStatusLine();

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "door/browser/bbs_viewer.h"
+#include "door/browser/export_hooks.h"
 #include "door/browser/list_screen.h"
 #include "door/store/day_number.h"
 #include "door/store/list_view.h"
+#include "door/term/output.h"
 #include "tests/browser/entry_fixture.h"
 #include "tests/support/console_rows.h"
 
@@ -28,7 +30,7 @@ std::string Row(const std::string& left, const std::string& leftValue, const std
 
 std::string Bar(const std::string& adItem) {
   std::string bar = "  ";
-  for (const std::string item : {std::string("Return"), adItem, std::string("Edit"),
+  for (const std::string& item : {std::string("Return"), adItem, std::string("Edit"),
                                  std::string("Delete"), std::string("Verify")})
     bar += "  [" + kDots2 + item + kDots2 + "]";
   return bar;
@@ -230,6 +232,76 @@ TEST_F(ViewerTest, NoAtTheDeleteQuestionKeepsTheEntry) {
   EXPECT_EQ(store::TheList().Count, 1);
   EXPECT_EQ(RowText(22), Bar("Upld ANSI Ad")) << "the bar is back";
   EXPECT_EQ(Highlighted(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace browsertest;
+
+const std::string kTitleRow = " ZAV BBS Lister v0.04 \xF9 The Sysop's Guide To The Other Boards";
+
+class ViewerHooksTest : public ViewerTest {
+ protected:
+  void TearDown() override {
+    browser::ResetExportHooks();
+    ViewerTest::TearDown();
+  }
+};
+
+TEST_F(ViewerHooksTest, ViewingAnAdGivesTheScreenBackWhole) {
+  Board b = Harbour();
+  b.adId = 0x1234;
+  b.addedBy = "Bob Marsh";  // a stranger may view it
+  MakeBoards({b});
+  std::string viewed;
+  browser::ExportHooks hooks;
+  hooks.ViewAd = [&](const store::BbsRecord& e) {
+    viewed = e.Name.str();
+    term::ClearScreen();  // the advertisement took the whole screen
+  };
+  browser::SetExportHooks(hooks);
+  View({"v"});
+  EXPECT_EQ(viewed, "Harbour Lights");
+  EXPECT_EQ(RowText(1), kTitleRow);
+  EXPECT_EQ(RowText(4).substr(0, 34), " BBS Name      :  [\xFAHarbour Lights");
+  EXPECT_EQ(RowText(22), Bar("View ANSI Ad"));
+  EXPECT_EQ(Highlighted(), 1) << "the hot key left the highlight on Return";
+}
+
+TEST_F(ViewerHooksTest, AnUploadedAdIsSavedAndOfferedForViewing) {
+  MakeBoards({Harbour()});
+  browser::ExportHooks hooks;
+  hooks.UploadAd = [](store::BbsRecord& e) {
+    e.AdId = 0xCAFE;
+    term::ClearScreen();
+    return true;
+  };
+  browser::SetExportHooks(hooks);
+  View({"U"});
+  EXPECT_EQ(DiskRecord(1).AdId, 0xCAFEu);
+  EXPECT_EQ(RowText(22), Bar("View ANSI Ad"));
+  EXPECT_EQ(RowText(14), " " + Box("Two nodes.", 4, 79)) << "the comment survived the save";
+  EXPECT_EQ(DiskComment(DiskRecord(1).CommentNo).Lines[0].str(), "Two nodes.");
+}
+
+TEST_F(ViewerHooksTest, WithoutTheAdvertisementCodeTheItemChangesNothing) {
+  MakeBoards({Harbour()});
+  const std::string idx = FileBytes("VELDRIX.IDX");
+  View({"u", kRight, "\r"});
+  EXPECT_EQ(FileBytes("VELDRIX.IDX"), idx);
+  EXPECT_EQ(RowText(22), Bar("Upld ANSI Ad"));
+  EXPECT_EQ(Highlighted(), 2);
+}
+
+TEST_F(ViewerHooksTest, ARedrawRequestDrawsTheEntryAndTheBarAgain) {
+  MakeBoards({Harbour()});
+  View({kRight, kRight, kRedraw});
+  EXPECT_EQ(Occurrences(Visible(Sent()), "Files galore."), 2) << "drawn, then redrawn";
+  EXPECT_EQ(RowText(4).substr(0, 34), " BBS Name      :  [\xFAHarbour Lights");
+  EXPECT_EQ(RowText(22), Bar("Upld ANSI Ad"));
+  EXPECT_EQ(Highlighted(), 3) << "the highlight stays where it was";
 }
 
 }  // namespace

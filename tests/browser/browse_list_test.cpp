@@ -372,6 +372,35 @@ TEST_F(SysopKeysTest, TheLogViewerShowsTheLogAndKeepsIt) {
   EXPECT_EQ(MarkedLine(), 1);
 }
 
+// The log viewer asks its question where the log ended and draws the
+// Yes/No selector on the cursor's row as the door reads it back: with the
+// local screen off (/V) as well, the caller's row.
+class LogViewerRowTest : public SysopKeysTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LogViewerRowTest, TheSelectorIsOnTheQuestionsRow) {
+  session::TheConfig().LocalScreenOff = GetParam();
+  MakeList(3);
+  WriteFile("VELDRIX.LOG", "01/06/1996 11:00 \xF9One.\r\n01/06/1996 11:01 \xF9Two.\r\n");
+  line.Type("L");
+  line.Type(" N", 1000);
+  Browse("");
+  const std::string sent = Sent();
+  // The question follows "ESC[10D" after the log; the selector's first
+  // cursor move follows the question.
+  std::size_t question = sent.find("\x1b[10D", sent.find("Two."));
+  ASSERT_NE(question, std::string::npos);
+  std::size_t move = sent.find(";43f", question);
+  ASSERT_NE(move, std::string::npos);
+  move = sent.rfind("\x1b[", move);
+  testsupport::CallerScreen caller;
+  caller.Feed(sent.substr(0, move));
+  EXPECT_NE(caller.Row(caller.CursorY()).find("Would You Like To Delete The Log File?"), std::string::npos);
+  const std::string expected = "\x1b[" + std::to_string(caller.CursorY()) + ";43f";
+  EXPECT_EQ(sent.substr(move, expected.size()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenOnAndOff, LogViewerRowTest, ::testing::Bool());
+
 TEST_F(SysopKeysTest, TheLogViewerDeletesTheLogOnYes) {
   MakeList(3);
   WriteFile("VELDRIX.LOG", "01/06/1996 11:00 \xF9Old event.\r\n");

@@ -8,9 +8,12 @@
 #include "door/browser/baud_select.h"
 #include "door/browser/bbs_viewer.h"
 #include "door/browser/entry_editor.h"
+#include "door/browser/export_hooks.h"
 #include "door/store/day_number.h"
 #include "door/store/list_view.h"
+#include "platform/local_keyboard.h"
 #include "tests/browser/entry_fixture.h"
+#include "tests/support/console_rows.h"
 
 namespace {
 
@@ -282,6 +285,23 @@ TEST_P(BackTest, UpGoesBackThroughTheForm) {
 INSTANTIATE_TEST_SUITE_P(Up, BackTest, ::testing::ValuesIn(kBackCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EditorTest, TypedTextStaysWithinTheFieldsAndTheirCharacters) {
+  MakeBoards({Harbour()});
+  // Control bytes and 0xFF are never taken; a CP437 letter is; a field
+  // holds no more than its capacity.
+  Keys({"zep\x01hy\x84r\xff\x1a\x02\r", "\r", "555-0199\x07\r",
+        "a very long location name here\r", "mystic\r", "\r", "\r", "24\r", "\r", "\r", "\r",
+        "\r"});
+  Run("", [] { browser::AddEntry(); });
+  ASSERT_EQ(store::TheList().Count, 2);
+  const store::BbsRecord r = DiskRecord(2);
+  EXPECT_EQ(r.Name.str(), "Zephy\x84r");
+  EXPECT_EQ(r.Phone.str(), "555-0199");
+  EXPECT_EQ(r.Location.str(), "A Very Long Locatioe") << "the last column takes each key";
+  const std::string bytes = FileBytes("VELDRIX.IDX").substr(226);
+  EXPECT_EQ(bytes[0], 7) << "the name's length byte";
+}
+
 TEST_F(EditorTest, AnAddInSearchModeIsSavedButNotShownUntilStop) {
   MakeBoards({Harbour()});
   store::TheStore().SearchText = "HARBOUR";
@@ -358,6 +378,63 @@ TEST(MaxBaudForSpeedTest, TheCallersSpeedBands) {
       {31200, 9},  {31201, 10}, {32767, 10}, {33600, 10}, {38400, 10}, {57600, 10},
       {115200, 10}, {65536 + 2400, 1}};
   for (const auto& [baud, index] : cases) EXPECT_EQ(browser::MaxBaudForSpeed(baud), index) << baud;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace browsertest;
+
+class EditorRedrawTest : public EditorTest {
+ protected:
+  void TearDown() override {
+    browser::ResetExportHooks();
+    EditorTest::TearDown();
+  }
+};
+
+TEST_F(EditorRedrawTest, ARedrawRequestInAFieldDrawsTheFormAgain) {
+  MakeBoards({Harbour()});
+  Keys({"zep", kRedraw});
+  Run("", [] { browser::AddEntry(); });
+  EXPECT_EQ(Occurrences(Visible(Sent()), "BBS Name      :  "), 2);
+  EXPECT_EQ(RowText(20), std::string(80, '\xC4')) << "the form's rule";
+  EXPECT_EQ(Screen().CursorX(), 21) << "the name field starts again";
+  EXPECT_EQ(Screen().CursorY(), 4);
+}
+
+TEST_F(EditorRedrawTest, ALocalSysopIsOfferedTheAdUploadAfterAnAdd) {
+  LocalCaller();
+  session::TheSession().UserName = "Ann Lee";
+  MakeBoards({Harbour()});
+  browser::ExportHooks hooks;
+  hooks.UploadAd = [](store::BbsRecord& e) {
+    e.AdId = 0xBEEF;
+    return true;
+  };
+  browser::SetExportHooks(hooks);
+  // The sysop types at the local keyboard.
+  std::string keys;
+  for (const std::string& step : Join({kToHours, {"24\r", "\r", "\r", "\r", "\r", "y"}}))
+    keys += step;
+  platform::LocalKeyboardPush(keys);
+  EXPECT_EQ(Run("", [] { browser::AddEntry(); }), -1);
+  ASSERT_EQ(store::TheList().Count, 2);
+  EXPECT_EQ(DiskRecord(2).AdId, 0xBEEFu);
+  const auto rows = testsupport::ConsoleRows();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0], " ZAV BBS Lister v0.04 \xF9 The Sysop's Guide To The Other Boards")
+      << "the frame drawn again after the upload's screens";
+}
+
+TEST_F(EditorRedrawTest, ARemoteCallerWithoutProtocolsIsNotAskedForAnAd) {
+  MakeBoards({Harbour()});
+  Keys(Join({kToHours, {"24\r", "\r", "\r", "\r", "\r"}}));
+  Run("", [] { browser::AddEntry(); });
+  ASSERT_EQ(store::TheList().Count, 2);
+  EXPECT_EQ(Visible(Sent()).find("Would You Like To Upload An ANSI Ad For This BBS?"),
+            std::string::npos);
 }
 
 }  // namespace

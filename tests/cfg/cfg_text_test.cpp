@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <cstdlib>
 
 #include "door/session/config_record.h"
@@ -28,7 +33,10 @@ TEST(CfgText, DefaultsSurviveDumpAndBuildByteForByte) {
   ASSERT_TRUE(DumpConfig(original, text, error)) << error;
   EXPECT_NE(text.find("ListTemplate = \"@F%N @B%P @E%L @A%M-%B\""), std::string::npos);
   EXPECT_NE(text.find("[protocol]\n"), std::string::npos);
-  EXPECT_NE(text.find("DownloadTemplate = \"sz *f\""), std::string::npos);
+  // lrzsz: sz sends; rz writes no transfer log, so the wrapper writes it.
+  EXPECT_NE(text.find("DownloadTemplate = \"sz *F\""), std::string::npos);
+  EXPECT_NE(text.find("UploadTemplate = \"veldrix-dszlog *D rz\""), std::string::npos);
+  EXPECT_NE(text.find("UploadCode = \"Z\""), std::string::npos);
   EXPECT_EQ(Build(text), original);
 }
 
@@ -137,6 +145,17 @@ TEST(CfgText, BadTextNamesTheLine) {
        "line 2: ProtocolCount: 255 does not match the 0 [protocol] sections"},
       {"ProtocolCount = 1\n[protocol]\n[protocol]\n",
        "line 1: ProtocolCount: 1 does not match the 2 [protocol] sections"},
+      // A character with no CP437 form is no "?": the sysop is told where.
+      {"PurgeDays = 1\nBbsName = \"Caf\xC3\xA9 \xE2\x82\xAC\"\n",
+       "line 2: BbsName: U+20AC has no CP437 form (a CP437 byte is written \\xHH)"},
+      {"[protocol]\nTitle = \"\xF0\x9F\x98\x80\"\n",
+       "line 2: Title: U+1F600 has no CP437 form (a CP437 byte is written \\xHH)"},
+      {"SysopName = \"Ren\xE9\"\n",
+       "line 1: SysopName: byte E9 is not UTF-8 (a CP437 byte is written \\xHH)"},
+      // The door reads only version 1 and says so in these words.
+      {"PurgeDays = 1\nVersion = 2\n",
+       "line 2: Version: 2 would be refused by the door: \"ERROR!  An invalid version of "
+       "VELDRIX.CFG is begin used!\" (only 1 is read)"},
   };
   for (const Case& c : cases) {
     std::string bytes = "untouched", error;
@@ -207,6 +226,19 @@ TEST(CfgCommand, InitDumpBuildAndErrors) {
   EXPECT_EQ(dir.Read("err.txt"),
             "veldrix-cfg: " + (dir / "bad.txt") + ": line 1: PurgeDays: -1 is out of range 0..255\n");
   EXPECT_EQ(RunCfg("frobnicate 2>/dev/null"), 2);
+
+  // Through a link to a shared file, build writes the shared file and
+  // keeps the link and the file's mode.
+  dir.MakeDir("shared");
+  dir.Write("shared/VELDRIX.CFG", "old");
+  ASSERT_EQ(::chmod((dir / "shared/VELDRIX.CFG").c_str(), 0640), 0);
+  ASSERT_EQ(::symlink("shared/VELDRIX.CFG", (dir / "LINKED.CFG").c_str()), 0);
+  ASSERT_EQ(RunCfg("build " + (dir / "cfg.txt") + " " + (dir / "LINKED.CFG")), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "LINKED.CFG"));
+  EXPECT_EQ(dir.Read("shared/VELDRIX.CFG"), dir.Read("VELDRIX.CFG"));
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "shared/VELDRIX.CFG").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(RunCfg("dump " + (dir / "missing.cfg") + " 2>/dev/null"), 1);
 }
 

@@ -78,4 +78,22 @@ TEST(DoorStartup, AWrongVersionIsRefused) {
             "Please run CONFIG.EXE to upgrade to v0.03.\n");
 }
 
+// A host that hands the door no line at all (standard input and output
+// closed): the failure is shown and logged, and the host's log reads it on
+// standard error.
+TEST(DoorStartup, ALineThatCannotBeUsedIsReportedOnStandardError) {
+  ScratchDir home;
+  ASSERT_EQ(testsupport::RunShell(testsupport::ProgramPath("veldrix-cfg") + " init " +
+                                  (home / "VELDRIX.CFG") + " >/dev/null"),
+            0);
+  home.Write("DOOR.SYS", "COM1:\r\n38400\r\n");
+  std::filesystem::copy_file(testsupport::ProgramPath("veldrix"), home / "veldrix");
+  int code = testsupport::RunShell("cd " + home.path() + " && ./veldrix <&- >&- 2>" +
+                                   (home / "err.txt"));
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(home.Read("err.txt"),
+            "veldrix: Unable to initialise the FOSSIL driver: the caller's line cannot be used.\n");
+  EXPECT_NE(home.Read("VELDRIX.LOG").find("FOSSIL initialisation failure."), std::string::npos);
+}
+
 }  // namespace

@@ -172,6 +172,39 @@ TEST_F(DoorE2eTest, SysopAndAutoAddAreLogged) {
   EXPECT_TRUE(Has(log, "\xF9" "User has SysOp access.\r\n")) << log;
 }
 
+TEST_F(DoorE2eTest, AnAddedBoardIsInTheListSortedByNameAfterANormalExit) {
+  DoorSys("ANN LEE");
+  DoorProcess first(home, {});
+  QuitFromList(first);  // the default list of three boards
+  ASSERT_EQ(first.Wait(), 0) << first.ErrorText();
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  door.Send("A");
+  ASSERT_TRUE(door.WaitFor("Software  :")) << door.VisibleText();
+  // Name, SysOp (the caller), phone (###-###-####), location, software,
+  // both speeds, hours, no fee, no networks, one comment line, then Yes.
+  door.Send("aardvark point\r\r6135550123\rottawa\rmystic\r\r\r24 hours\r\r\rA new board.\r\r\r");
+  ASSERT_TRUE(door.WaitFor("Aardvark Point")) << door.VisibleText();
+  QuitFromList(door);
+  ASSERT_EQ(door.Wait(), 0) << door.ErrorText();
+  const std::string idx = Read("VELDRIX.IDX");
+  ASSERT_EQ(idx.size(), 4u * store::kRecordBytes);
+  std::vector<std::string> names;
+  for (int i = 0; i < 4; ++i)
+    names.push_back(
+        store::DecodeRecord(reinterpret_cast<const std::uint8_t*>(idx.data()) + i * store::kRecordBytes)
+            .Name.str());
+  EXPECT_EQ(names, (std::vector<std::string>{"Aardvark Point", "Harbour Lights", "The Night Signal",
+                                             "Veldrix Support BBS"}));
+  const store::BbsRecord added =
+      store::DecodeRecord(reinterpret_cast<const std::uint8_t*>(idx.data()));
+  EXPECT_EQ(added.Phone.str(), "613-555-0123");
+  EXPECT_EQ(added.AddedBy.str(), "Ann Lee");
+  EXPECT_EQ(added.MaxBaud, 8) << "a 28800 caller starts on 28.8";
+  EXPECT_EQ(Read("VELDRIX.DAT").size(), 4u * store::kCommentBytes);
+  EXPECT_TRUE(Has(Read("VELDRIX.LOG"), "Added BBS \"Aardvark Point\" to list."));
+}
+
 TEST_F(DoorE2eTest, AHeldDoorTurnsTheCallerAwayAndKeepsTheFlag) {
   DoorSys("ANN LEE");
   std::string held = session::EncodeInUseFlag({RealToday() + 1, 0});
@@ -277,19 +310,21 @@ TEST_F(DoorE2eTest, ASessionTheDropFileMarksLocalIsServedOnStandardInputAndOutpu
   const std::string dorinfo = "BOARD\r\nSYSOP\r\nPERSON\r\nCOM0\r\n%s\r\n0\r\nANN\r\nLEE\r\nCITY\r\n1\r\n20\r\n60\r\n";
   struct Case {
     const char* name;
-    const char* dorinfoSpeed;  // "" = DOOR.SYS with COM0:
+    const char* dorinfoSpeed;  // "" = DOOR.SYS with COM0:, "door32" = DOOR32.SYS type 0
     bool byKeys;               // else the host's SIGTERM
   } cases[] = {
       {"DOOR.SYS COM0:, Quit", "", true},
       {"DORINFO LOCAL BAUD, SIGTERM", "LOCAL BAUD", false},
       {"DORINFO 0 BAUD, Quit", "0 BAUD", true},
+      {"DOOR32.SYS comm type 0, SIGTERM", "door32", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(home + "VELDRIX.LOG");
-    std::filesystem::remove(home + "DOOR.SYS");
-    std::filesystem::remove(home + "DORINFO1.DEF");
-    if (*c.dorinfoSpeed) {
+    for (const char* file : {"VELDRIX.LOG", "DOOR.SYS", "DORINFO1.DEF", "DOOR32.SYS"})
+      std::filesystem::remove(home + file);
+    if (std::string(c.dorinfoSpeed) == "door32") {
+      Write("DOOR32.SYS", "0\r\n0\r\n0\r\nHost BBS\r\n1\r\nAnn Lee\r\nann\r\n20\r\n60\r\n1\r\n1\r\n");
+    } else if (*c.dorinfoSpeed) {
       std::string text = dorinfo;
       text.replace(text.find("%s"), 2, c.dorinfoSpeed);
       Write("DORINFO1.DEF", text);
@@ -572,6 +607,16 @@ TEST_F(DoorE2eTest, ADoor32SysSessionRunsOnTheDescriptorTheHostLeftOpen) {
   Screen(door, screen);
   EXPECT_EQ(screen.RowText(22), " Returning To Test Board...");
   EXPECT_TRUE(Has(Log(), "\xF9" "Ann Lee entered Veldrix.  [38400 baud]\r\n")) << Log();
+}
+
+TEST_F(DoorE2eTest, ACrashIsReportedOnTheDescriptorTheHostLeftOpen) {
+  Door32Sys("5");
+  DoorProcess door(home, {}, "", testsupport::DoorLine::Socket, 5);
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  door.Signal(SIGSEGV);
+  door.Wait();
+  EXPECT_TRUE(Has(door.VisibleText(), "Runtime Error (")) << door.VisibleText();
+  EXPECT_FALSE(Exists("INUSE.FLG"));
 }
 
 TEST_F(DoorE2eTest, ADoor32SysHandleThatIsNotOpenLeavesTheLineOnStandardInputOutput) {

@@ -72,7 +72,7 @@ TEST_F(ConsoleViewerTest, TheInputWaitWakesForAViewersKeys) {
   auto start = std::chrono::steady_clock::now();
   platform::WaitForInput(20000);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  platform::SleepMs(2);  // the viewers are asked for keys at most once a millisecond
+  platform::SleepMs(10);  // the viewers are asked for keys at most once a millisecond (coarse clock)
   EXPECT_TRUE(platform::LocalKeyPressed());
   EXPECT_EQ(platform::LocalReadKey(), 'k');
 }

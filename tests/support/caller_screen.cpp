@@ -7,13 +7,15 @@
 namespace testsupport {
 namespace {
 
-constexpr int kRows = 24, kCols = 80;
+constexpr int kRows = 24, kCols = 80;  // what a caller sees
 constexpr int kPcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
-CallerScreen::CallerScreen() {
-  vt_ = vterm_new(kRows, kCols);
+CallerScreen::CallerScreen() : CallerScreen(kRows) {}
+
+CallerScreen::CallerScreen(int rows) {
+  vt_ = vterm_new(rows, kCols);
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_reset(screen_, 1);

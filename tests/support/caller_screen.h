@@ -23,6 +23,8 @@ struct CallerCell {
 class CallerScreen {
  public:
   CallerScreen();
+  // A terminal of another height (a sysop's 80x25 window for the spy viewer).
+  explicit CallerScreen(int rows);
   ~CallerScreen();
   CallerScreen(const CallerScreen&) = delete;
   CallerScreen& operator=(const CallerScreen&) = delete;

@@ -45,6 +45,10 @@ class DoorProcess {
   // Sends a signal to the door, as a host does when it ends a node.
   void Signal(int signalNumber);
 
+  // The test's end of the caller's line, for a program that takes the
+  // caller's side of a transfer (-1 after a hang-up).
+  int LineFd() const { return fd_; }
+
   const std::string& Output() const { return output_; }  // everything received
   // What was received less its escape sequences (colour changes split
   // tinted text), so a message can be found as the caller reads it.

@@ -26,6 +26,7 @@ void TestViewer::Refresh() {
   ++refreshes;
   rows.clear();
   for (int y = 1; y <= platform::kConsoleRows; ++y) rows.push_back(platform::ConsoleRowText(y));
+  for (const std::string& row : rows) shown += row;
   Type(answer_);
   answer_.clear();
 }

@@ -29,6 +29,7 @@ class TestViewer : public platform::ConsoleViewer {
 
   int refreshes = 0;
   std::vector<std::string> rows;  // rows 1-25 as at the last refresh
+  std::string shown;              // every row of every refresh, one after the other
 
  private:
   int readFd_ = -1, writeFd_ = -1;

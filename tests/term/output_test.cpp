@@ -133,30 +133,36 @@ TEST_F(TermTest, LocalSessionSendsNothingAndTestsNoCarrier) {
   EXPECT_EQ(platform::ConsoleRowText(3).substr(1, 11), "Local Only!");
 }
 
-TEST_F(TermTest, ScreenOffMovesTheLocalCursorOnly) {
-  session::TheConfig().LocalScreenOff = true;
-  platform::ConsoleGotoXY(1, 5);
-  SendText("0123456789");
-  EXPECT_EQ(platform::ConsoleWhereX(), 11);
-  EXPECT_EQ(platform::ConsoleRowText(5), std::string(80, ' '));
-  EXPECT_EQ(Screen().RowText(1), "0123456789");
-  platform::ConsoleGotoXY(75, 5);
-  SendText("0123456789");  // would leave the window: the cursor stays
-  EXPECT_EQ(platform::ConsoleWhereX(), 75);
-  SendChar('x');
-  EXPECT_EQ(platform::ConsoleWhereX(), 76);
-}
-
-TEST_F(TermTest, ScreenOffClearShowsTheWanderingNotice) {
-  session::TheConfig().LocalScreenOff = true;
-  ClearScreen();
-  std::string all;
-  for (int y = 1; y <= 24; ++y) all += platform::ConsoleRowText(y);
-  EXPECT_NE(all.find("Veldrix v0.04"), std::string::npos);
-  EXPECT_NE(all.find("Local screen mode turned off."), std::string::npos);
-  EXPECT_EQ(Sent(), E + "[2J" + E + "[H");
-  EXPECT_EQ(platform::ConsoleWhereX(), 1);
-  EXPECT_EQ(platform::ConsoleWhereY(), 1);
+// With the local screen off (/V) only the presenter is missing: the
+// console model follows every write as it does with the screen on, so the
+// positions the door reads back from it (the log viewer's question, the
+// Paused animation) are where the caller's cursor is.
+TEST_F(TermTest, WithTheScreenOffTheConsoleStillFollowsTheCaller) {
+  for (bool screenOff : {false, true}) {
+    SCOPED_TRACE(screenOff ? "screen off" : "screen on");
+    session::TheConfig().LocalScreenOff = screenOff;
+    TheOutput().LocalAnsi = true;
+    ClearScreen();
+    GotoXY(5, 3);
+    SendLine("first line");
+    SendText(E + "[1;33mcoloured" + E + "[0m");
+    SendChar('\r');
+    SendChar('\n');
+    SetColour(14, 1);
+    SendTinted("Tinted text");
+    ClearEol();
+    SendText(E + "[5;70H");
+    SendText("near the end");
+    for (int y = 1; y <= 6; ++y) EXPECT_EQ(platform::ConsoleRowText(y), Screen().Row(y)) << y;
+    EXPECT_EQ(platform::ConsoleWhereX(), Screen().CursorX());
+    EXPECT_EQ(platform::ConsoleWhereY(), Screen().CursorY());
+    for (int x : {1, 2, 12}) {
+      const auto caller = Screen().At(x, 5);
+      EXPECT_EQ(platform::ConsoleCellAt(x, 5).attr, caller.back * 16 + caller.fore) << "colours at " << x;
+    }
+    ClearSent();
+    SetColour(7, 0);
+  }
 }
 
 TEST_F(TermTest, TintedTextChangesColourPerClassButNotForSpaces) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "door/session/config.h"
 #include "door/session/door_session.h"
 #include "door/term/input.h"
@@ -11,8 +13,10 @@
 #include "door/term/saved_screen.h"
 #include "door/term/sysop_keys.h"
 #include "platform/console.h"
+#include "platform/console_viewer.h"
 #include "platform/local_keyboard.h"
 #include "tests/support/door_state.h"
+#include "tests/support/test_viewer.h"
 
 namespace {
 
@@ -181,6 +185,34 @@ TEST_F(StatusLineTest, SwallowedKeysAndTheMemoryReportNeverReachTheCaller) {
   EXPECT_EQ(platform::ConsoleWhereX(), 4);
   EXPECT_EQ(platform::ConsoleWhereY(), 6);
   EXPECT_EQ(Sent(), "");
+}
+
+// No viewer can host a shell (a remote session nobody watches): the
+// sysop's console says so and the session goes on where it was.
+TEST_F(StatusLineTest, AltJWithoutATerminalForTheShellSaysSoAndCarriesOn) {
+  testsupport::TestViewer viewer;  // it shows the console but hosts no shell
+  platform::AttachViewer(&viewer);
+  GotoXY(10, 5);
+  SetColour(11, 0);
+  ClearSent();
+  EXPECT_EQ(SysopKeys(std::string("\0$", 2) + "a"), 'k');  // "a" answers the message
+  // The caller read the notice (the ticker has since taken row 24 back).
+  std::string text;
+  std::string sent = Sent();
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    if (sent[i] == '\x1b') {
+      while (i < sent.size() && !std::isalpha(static_cast<unsigned char>(sent[i]))) ++i;
+      continue;
+    }
+    text += sent[i];
+  }
+  EXPECT_NE(text.find("SysOp Has Shelled To DOS...  Please Wait..."), std::string::npos) << text;
+  // The sysop saw why, blinking white, while the door waited for a key.
+  EXPECT_NE(viewer.shown.find(" Error shelling out!" + std::string(61, ' ')), std::string::npos);
+  std::string log = LogText();
+  EXPECT_LT(log.find("SysOp shelled to DOS."), log.find("SysOp returned from DOS shell."));
+  EXPECT_EQ(Screen().CursorX(), 10);
+  EXPECT_EQ(Screen().CursorY(), 5);
 }
 
 TEST_F(StatusLineTest, AnyOtherExtendedKeyIsNotTheSysops) {

@@ -57,9 +57,9 @@ session::ProtocolRecord DefaultProtocol() {
   session::ProtocolRecord p;
   p.Title = "Zmodem";
   p.HotKey = 'Z';
-  p.DownloadTemplate = "sz *f";
-  p.UploadTemplate = "";
-  p.UploadCode = 'R';
+  p.DownloadTemplate = "sz *F";
+  p.UploadTemplate = "veldrix-dszlog *D rz";
+  p.UploadCode = 'Z';
   p.InUse = 1;
   return p;
 }

@@ -104,6 +104,25 @@ int HexDigit(char c) {
   return -1;
 }
 
+// UTF-8 typed in a value as CP437 bytes; a character CP437 has no form for
+// is an error, not a "?" the sysop would find only on the caller's screen.
+bool AppendCp437(const std::string& utf8, std::string& bytes, std::string& error) {
+  std::string converted;
+  char32_t bad = 0;
+  bool badByte = false;
+  if (platform::Utf8ToCp437Exact(utf8, converted, bad, badByte)) {
+    bytes += converted;
+    return true;
+  }
+  static const char* hex = "0123456789ABCDEF";
+  std::string code;
+  for (int shift = bad > 0xFFFF ? 16 : bad > 0xFF || !badByte ? 12 : 4; shift >= 0; shift -= 4)
+    code += hex[(bad >> shift) & 15];
+  error = (badByte ? "byte " + code + " is not UTF-8" : "U+" + code + " has no CP437 form") +
+          " (a CP437 byte is written \\xHH)";
+  return false;
+}
+
 // A quoted value into CP437 bytes; the rest of the line may hold a comment.
 bool ParseQuoted(const std::string& value, std::string& bytes, std::string& error) {
   bytes.clear();
@@ -126,7 +145,7 @@ bool ParseQuoted(const std::string& value, std::string& bytes, std::string& erro
     } else if (e == 'x' && i + 2 < value.size() && HexDigit(value[i + 1]) >= 0 &&
                HexDigit(value[i + 2]) >= 0) {
       // An escaped byte is a CP437 byte already; keep it apart from UTF-8.
-      bytes += platform::Utf8ToCp437(utf8);
+      if (!AppendCp437(utf8, bytes, error)) return false;
       utf8.clear();
       bytes += static_cast<char>(HexDigit(value[i + 1]) * 16 + HexDigit(value[i + 2]));
       i += 2;
@@ -139,7 +158,7 @@ bool ParseQuoted(const std::string& value, std::string& bytes, std::string& erro
     error = "the closing double quote is missing";
     return false;
   }
-  bytes += platform::Utf8ToCp437(utf8);
+  if (!AppendCp437(utf8, bytes, error)) return false;
   std::string rest = Trim(value.substr(i + 1));
   if (!rest.empty() && rest[0] != '#') {
     error = "unexpected text after the closing quote";
@@ -341,6 +360,12 @@ bool BuildConfig(const std::string& text, std::string& fileBytes, std::string& e
     std::uint8_t* record = inProtocol ? protocols.back().data() : main.data();
     if (!SetField(*field, value, record, why)) return fail(field->key + std::string(": ") + why);
     if (!inProtocol && EqualNoCase(key, "ProtocolCount")) countLine = lineNo;
+    // The door refuses any other version at start-up; a file it would
+    // refuse is not written.
+    if (!inProtocol && EqualNoCase(key, "Version") && main[0] != 1)
+      return fail("Version: " + std::to_string(main[0]) +
+                  " would be refused by the door: \"ERROR!  An invalid version of VELDRIX.CFG is "
+                  "begin used!\" (only 1 is read)");
   }
   if (protocols.size() > 255) {
     error = "more than 255 [protocol] sections";

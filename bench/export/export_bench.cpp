@@ -1,0 +1,277 @@
+// Runs the real veldrix program on a socketpair line with a 500-entry list
+// and all five download formats packed by zip, and measures per run:
+//   - the time from the Enter on "Create Lists" to the size question
+//     (writing the five files and packing them);
+//   - the transfer: sz started by the door, rz on the caller's end, from
+//     the moment rz starts until it has the archive, in bytes per second;
+//   - the same archive sent by sz to rz run directly over a socketpair.
+// Usage: veldrix-export-bench RUNS [AD_MB]. With AD_MB, the host's BBS.AD
+// (which rides in every archive) holds that many megabytes of random bytes,
+// so the archive is large enough for the transfer rate to show past the
+// programs' start-up. Medians (minimum, maximum) go to
+// standard error. The door programs are taken from this program's folder.
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "door/store/bbs_record.h"
+#include "door/store/day_number.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string BinDir() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+pid_t Start(std::vector<std::string> args, int in, int out, const std::string& dir, bool quiet = false) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (quiet) freopen("/dev/null", "w", stderr);
+    if (in >= 0) dup2(in, 0);
+    if (out >= 0) dup2(out, 1);
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int Wait(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int gAdMegabytes = 0;
+
+std::string MakeHome() {
+  char pattern[] = "/tmp/veldrix-xbench-XXXXXX";
+  std::string home = std::string(mkdtemp(pattern)) + "/";
+  fs::copy_file(BinDir() + "/veldrix", home + "veldrix");
+  fs::create_directories(home + "caller");
+  WriteFile(home + "cfg.txt",
+            "BbsName = \"Bench Board\"\nShowLogo = no\nInactivityTimeout = 0\nArchiver = 1\n"
+            "ListFormats = 31\n[protocol]\nTitle = \"Zmodem\"\nHotKey = \"Z\"\nDownloadTemplate = \"sz *F\"\n");
+  if (Wait(Start({BinDir() + "/veldrix-cfg", "build", home + "cfg.txt", home + "VELDRIX.CFG"}, -1, -1, "")) != 0) {
+    std::fprintf(stderr, "veldrix-cfg failed\n");
+    std::exit(1);
+  }
+  std::string doorSys;
+  for (int line = 1; line <= 20; ++line) {
+    const char* value = "0";
+    if (line == 1) value = "COM1:";
+    if (line == 2) value = "38400";
+    if (line == 10) value = "BENCH CALLER";
+    if (line == 15) value = "20";
+    if (line == 19) value = "120";
+    if (line == 20) value = "GR";
+    doorSys += std::string(value) + "\r\n";
+  }
+  WriteFile(home + "DOOR.SYS", doorSys);
+  std::time_t t = std::time(nullptr);
+  std::tm now = *std::localtime(&t);
+  const std::int32_t today = store::DayNumber(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+  std::string index, comments;
+  for (int i = 1; i <= store::kMaxEntries; ++i) {
+    store::BbsRecord r;
+    r.Name = "Bench Board " + std::to_string(i);
+    r.SysOp = "Sysop " + std::to_string(i);
+    r.Phone = "555-010-" + std::to_string(1000 + i);
+    r.Location = "Town " + std::to_string(i);
+    r.Software = "BoardSoft";
+    r.Hours = "24 Hours";
+    r.Networks = "FidoNet";
+    r.MinBaud = 1;
+    r.MaxBaud = 8;
+    r.Created = r.Verified = today;
+    r.CommentNo = static_cast<std::uint16_t>(i);
+    auto bytes = store::EncodeRecord(r);
+    index.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    store::CommentBlock block;
+    block.Lines[0] = "A comment line for board " + std::to_string(i);
+    auto cb = store::EncodeComment(block);
+    comments.append(reinterpret_cast<const char*>(cb.data()), cb.size());
+  }
+  WriteFile(home + "VELDRIX.IDX", index);
+  WriteFile(home + "VELDRIX.DAT", comments);
+  if (gAdMegabytes > 0) {
+    std::string ad(static_cast<std::size_t>(gAdMegabytes) << 20, '\0');
+    std::uint32_t seed = 12345;
+    for (char& c : ad) {
+      seed = seed * 1103515245u + 12345u;
+      c = static_cast<char>(seed >> 24);
+    }
+    WriteFile(home + "BBS.AD", ad);
+  }
+  return home;
+}
+
+struct Door {
+  pid_t pid = -1;
+  int fd = -1;
+  std::string visible;
+
+  explicit Door(const std::string& home) {
+    int pair[2];
+    socketpair(AF_UNIX, SOCK_STREAM, 0, pair);
+    pid = fork();
+    if (pid == 0) {
+      setsid();
+      dup2(pair[1], 0);
+      dup2(pair[1], 1);
+      // As a host runs it, and as the direct sz runs: no progress lines.
+      freopen("/dev/null", "w", stderr);
+      close(pair[0]);
+      close(pair[1]);
+      if (chdir(home.c_str()) != 0) _exit(126);
+      const std::string program = home + "veldrix";
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pair[1]);
+    fd = pair[0];
+  }
+  ~Door() {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(fd);
+  }
+  void Send(const std::string& bytes) { (void)!write(fd, bytes.data(), bytes.size()); }
+  // The text the caller reads: escape sequences left out.
+  bool WaitFor(const std::string& text, int timeoutMs = 20000) {
+    auto start = Clock::now();
+    while (visible.find(text) == std::string::npos) {
+      if (MsSince(start) > timeoutMs) return false;
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      char buffer[65536];
+      ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      for (ssize_t i = 0; i < n; ++i) {
+        if (buffer[i] == '\x1b') {
+          inEscape = true;
+        } else if (inEscape) {
+          if ((buffer[i] >= 'A' && buffer[i] <= 'Z') || (buffer[i] >= 'a' && buffer[i] <= 'z')) inEscape = false;
+        } else {
+          visible += buffer[i];
+        }
+      }
+    }
+    return true;
+  }
+  bool inEscape = false;
+};
+
+struct Figures {
+  double packMs = 0, doorBps = 0, directBps = 0;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void Report(const char* what, std::vector<double> v, const char* unit) {
+  std::sort(v.begin(), v.end());
+  std::fprintf(stderr, "%-44s median %10.1f %s  (min %.1f, max %.1f)\n", what, Median(v), unit, v.front(), v.back());
+}
+
+// sz to rz directly over a socketpair; bytes per second.
+double DirectTransfer(const std::string& file, const std::string& dir) {
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  int pair[2];
+  socketpair(AF_UNIX, SOCK_STREAM, 0, pair);
+  auto start = Clock::now();
+  // The command the door runs (the default template), output to /dev/null.
+  pid_t sender = Start({"sz", file}, pair[0], pair[0], "", true);
+  pid_t receiver = Start({"rz", "-q"}, pair[1], pair[1], dir);
+  close(pair[0]);
+  close(pair[1]);
+  Wait(receiver);
+  const double ms = MsSince(start);
+  Wait(sender);
+  return static_cast<double>(fs::file_size(file)) / (ms / 1000.0);
+}
+
+bool OneRun(Figures& f) {
+  const std::string home = MakeHome();
+  bool ok = false;
+  {
+    Door door(home);
+    if (door.WaitFor("Quit")) {
+      door.Send("D");
+      if (door.WaitFor("Abort Download")) {
+        door.Send("\x18\x18\x18\x18\x18");
+        door.WaitFor("\x01", 200);  // let the highlight settle
+        auto start = Clock::now();
+        door.Send("\r");
+        if (door.WaitFor("Would You Like To Receive It?", 60000)) {
+          f.packMs = MsSince(start);
+          door.Send("Y");
+          if (door.WaitFor("Loading External Protocol...")) {
+            auto begin = Clock::now();
+            pid_t rz = Start({"rz", "-q"}, door.fd, door.fd, home + "caller");
+            Wait(rz);
+            const double ms = MsSince(begin);
+            const std::string got = home + "caller/BBSLIST.ZIP";
+            if (fs::exists(got)) {
+              f.doorBps = static_cast<double>(fs::file_size(got)) / (ms / 1000.0);
+              f.directBps = DirectTransfer(got, home + "direct");
+              std::fprintf(stderr, "run: archive %ju bytes\n", static_cast<std::uintmax_t>(fs::file_size(got)));
+              ok = true;
+            }
+          }
+        }
+      }
+    }
+  }
+  fs::remove_all(home);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+  gAdMegabytes = argc > 2 ? std::atoi(argv[2]) : 0;
+  std::vector<double> pack, door, direct;
+  for (int i = 0; i < runs; ++i) {
+    Figures f;
+    if (!OneRun(f)) {
+      std::fprintf(stderr, "run %d failed\n", i + 1);
+      return 1;
+    }
+    pack.push_back(f.packMs);
+    door.push_back(f.doorBps);
+    direct.push_back(f.directBps);
+  }
+  Report("Create Lists to the size question", pack, "ms");
+  Report("sz by the door to rz (bytes/s)", door, "B/s");
+  Report("sz to rz directly (bytes/s)", direct, "B/s");
+  return 0;
+}

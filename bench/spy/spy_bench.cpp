@@ -1,0 +1,198 @@
+// A remote session with a spy viewer attached, measured from outside: the
+// real door on a socketpair as the caller's line, a viewer on its spy
+// socket that reads every screen the door sends.
+//   idle SECONDS   CPU the door uses while the caller thinks and the
+//                  status line's clock ticks on the viewer
+//   keys COUNT     time from a caller's key to the viewer's updated screen
+// Usage: veldrix-spy-bench BIN_DIR idle SECONDS | keys COUNT
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/spy_link.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Door {
+  pid_t pid = -1;
+  int line = -1;
+  std::string home;
+};
+
+std::string ReadAvailable(int fd, int waitMs) {
+  std::string text;
+  auto end = Clock::now() + std::chrono::milliseconds(waitMs);
+  char buffer[8192];
+  for (;;) {
+    ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+      if (text.find("Harbour Lights") != std::string::npos) return text;
+      continue;
+    }
+    if (Clock::now() >= end) return text;
+    ::usleep(2000);
+  }
+}
+
+bool StartDoor(const std::string& bin, Door& door) {
+  door.home = (std::filesystem::temp_directory_path() / ("veldrix-spy-bench-" + std::to_string(::getpid()))).string() + "/";
+  std::filesystem::remove_all(door.home);
+  std::filesystem::create_directories(door.home);
+  std::ofstream(door.home + "cfg.txt") << "BbsName = \"Bench Board\"\nShowLogo = false\nInactivityTimeout = 0\n";
+  std::string build = bin + "/veldrix-cfg build " + door.home + "cfg.txt " + door.home + "VELDRIX.CFG";
+  if (std::system(build.c_str()) != 0) return false;
+  std::string drop;
+  for (int line = 1; line <= 20; ++line) {
+    std::string value = line == 1 ? "COM1:" : line == 2 ? "28800" : line == 10 ? "BENCH CALLER"
+                                          : line == 19 ? "999" : line == 20 ? "GR" : "0";
+    drop += value + "\r\n";
+  }
+  std::ofstream(door.home + "DOOR.SYS") << drop;
+  std::filesystem::copy_file(bin + "/veldrix", door.home + "veldrix");
+  int pair[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return false;
+  door.pid = ::fork();
+  if (door.pid == 0) {
+    ::dup2(pair[1], 0);
+    ::dup2(pair[1], 1);
+    ::close(pair[0]);
+    ::close(pair[1]);
+    if (::chdir(door.home.c_str()) != 0) ::_exit(126);
+    std::string program = door.home + "veldrix";
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(pair[1]);
+  door.line = pair[0];
+  std::string first = ReadAvailable(door.line, 10000);
+  if (first.find("Harbour Lights") != std::string::npos) return true;
+  std::fprintf(stderr, "the door sent: %s\n", first.c_str());
+  return false;
+}
+
+void StopDoor(Door& door) {
+  if (door.pid > 0) {
+    ::kill(door.pid, SIGKILL);
+    ::waitpid(door.pid, nullptr, 0);
+  }
+  std::filesystem::remove_all(door.home);
+}
+
+double CpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t close = text.rfind(')');
+  std::vector<std::string> fields;
+  std::string field;
+  for (std::size_t i = close + 2; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == ' ') {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field += text[i];
+    }
+  }
+  // utime and stime are fields 14 and 15 of the line (11 and 12 after the name).
+  double ticks = std::atof(fields[11].c_str()) + std::atof(fields[12].c_str());
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Reads the screens that arrived; the number of screen messages. With a
+// row, counts only screens whose marker (a blue background at column 1)
+// stands on that row.
+int DrainScreens(platform::SpyClient& viewer, int markerRow = 0) {
+  int screens = 0;
+  viewer.Read();
+  platform::SpyMessage message;
+  while (viewer.Next(message)) {
+    if (message.type != platform::kSpyScreen) continue;
+    std::size_t attr = static_cast<std::size_t>((markerRow - 1) * 80 * 2 + 1);
+    if (markerRow == 0 || (static_cast<unsigned char>(message.payload[attr]) >> 4) == 1) ++screens;
+  }
+  return screens;
+}
+
+int Idle(Door& door, platform::SpyClient& viewer, int seconds) {
+  DrainScreens(viewer);
+  double before = CpuSeconds(door.pid);
+  auto start = Clock::now();
+  int screens = 0;
+  while (Clock::now() - start < std::chrono::seconds(seconds)) {
+    viewer.Wait(100);
+    screens += DrainScreens(viewer);
+  }
+  double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  double cpu = CpuSeconds(door.pid) - before;
+  std::printf("idle with the spy viewer attached: %.3f s CPU in %.1f s = %.3f %% of a core; "
+              "%d screens reached the viewer (%.1f a second)\n",
+              cpu, wall, 100.0 * cpu / wall, screens, screens / wall);
+  return 0;
+}
+
+int Keys(Door& door, platform::SpyClient& viewer, int count) {
+  std::vector<double> ms;
+  for (int i = 0; i < count; ++i) {
+    viewer.Wait(50);
+    DrainScreens(viewer);
+    const char* key = i % 2 == 0 ? "\x1b[B" : "\x1b[A";  // Down, Up: the marker moves
+    int markerRow = i % 2 == 0 ? 6 : 5;
+    auto sent = Clock::now();
+    (void)!::write(door.line, key, 3);
+    int screens = 0;
+    while (screens == 0 && Clock::now() - sent < std::chrono::seconds(2)) {
+      viewer.Wait(5);
+      screens = DrainScreens(viewer, markerRow);
+    }
+    if (screens == 0) {
+      std::fprintf(stderr, "no screen after key %d\n", i);
+      return 1;
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+    ReadAvailable(door.line, 0);
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("caller's key to the viewer's updated screen, %d keys: median %.2f ms, "
+              "90th %.2f ms, max %.2f ms\n",
+              count, ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: veldrix-spy-bench BIN_DIR idle SECONDS | keys COUNT\n");
+    return 2;
+  }
+  Door door;
+  if (!StartDoor(argv[1], door)) {
+    std::fprintf(stderr, "the door did not start\n");
+    StopDoor(door);
+    return 1;
+  }
+  platform::SpyClient viewer;
+  std::string error;
+  if (!viewer.Connect(platform::SpySocketPath(door.home, 1), error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    StopDoor(door);
+    return 1;
+  }
+  int rc = std::string(argv[2]) == "idle" ? Idle(door, viewer, std::atoi(argv[3]))
+                                          : Keys(door, viewer, std::atoi(argv[3]));
+  StopDoor(door);
+  return rc;
+}

@@ -1,0 +1,273 @@
+// Downloads and advertisement uploads with the real programs: the door
+// packs with zip, arj or lha and sends with lrzsz's sz, while the caller's
+// side of the socketpair runs rz (or sz for an upload).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "door/store/bbs_record.h"
+#include "door/store/day_number.h"
+#include "platform/clock.h"
+#include "tests/support/door_process.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testsupport::DoorProcess;
+namespace fs = std::filesystem;
+
+class TransferTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "veldrix-xfer-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home = pattern + "/";
+    fs::create_directories(home + "caller");
+    // veldrix-dszlog sits beside the other built programs.
+    oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (fs::path(testsupport::ProgramPath("veldrix-dszlog")).parent_path().string() + ":" + oldPath).c_str(), 1);
+    ::setenv("DSZLOG", (home + "DSZLOG.TXT").c_str(), 1);
+  }
+  void TearDown() override {
+    ::setenv("PATH", oldPath.c_str(), 1);
+    ::unsetenv("DSZLOG");
+    fs::remove_all(home);
+  }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(home + name, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(home + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void Config(const std::string& lines) {
+    Write("cfg.txt", "BbsName = \"Test Board\"\nShowLogo = false\n" + lines +
+                         "[protocol]\nTitle = \"Zmodem\"\nHotKey = \"Z\"\nDownloadTemplate = \"sz *F\"\n"
+                         "UploadTemplate = \"veldrix-dszlog *D rz\"\nUploadCode = \"Z\"\n");
+    ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build", home + "cfg.txt",
+                                       home + "VELDRIX.CFG"}),
+              0);
+  }
+  void DoorSys() {
+    std::string text;
+    for (int line = 1; line <= 20; ++line) {
+      std::string value = "0";
+      if (line == 1) value = "COM1:";
+      if (line == 2) value = "38400";
+      if (line == 10) value = "ANN LEE";
+      if (line == 15) value = "20";
+      if (line == 19) value = "60";
+      if (line == 20) value = "GR";
+      text += value + "\r\n";
+    }
+    Write("DOOR.SYS", text);
+  }
+  // Boards "Board 01".. with no comments.
+  void List(int count) {
+    platform::RealClock clock;
+    platform::DateTime now = clock.Now();
+    std::string bytes;
+    for (int i = 1; i <= count; ++i) {
+      store::BbsRecord r;
+      r.Name = "Board " + std::string(i < 10 ? "0" : "") + std::to_string(i);
+      r.Phone = "555-01" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+      r.Created = r.Verified = store::DayNumber(now.year, now.month, now.day);
+      r.MinBaud = 1;
+      r.MaxBaud = 8;
+      r.AddedBy = "Ann Lee";
+      auto b = store::EncodeRecord(r);
+      bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    Write("VELDRIX.IDX", bytes);
+    Write("VELDRIX.DAT", "");
+  }
+
+  // Runs the caller's side of the transfer on the test's end of the line
+  // in the caller's directory; its exit code, -1 after a time-out.
+  int CallerSide(DoorProcess& door, const std::vector<std::string>& argv, int timeoutMs = 30000) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir((home + "caller").c_str()) != 0) _exit(126);
+      ::dup2(door.LineFd(), 0);
+      ::dup2(door.LineFd(), 1);
+      std::vector<char*> args;
+      for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      ::execvp(args[0], args.data());
+      _exit(127);
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The door asks the terminal where its cursor is after a transfer.
+  static void AnswerCursorRequest(DoorProcess& door) {
+    for (int i = 0; i < 200 && door.Output().find("\x1b[6n") == std::string::npos; ++i) {
+      door.WaitFor("\x01", 20);
+    }
+    door.Send("\x1b[1;1R");
+  }
+
+  static void ChooseCreateLists(DoorProcess& door) {
+    ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+    door.Send("D");
+    ASSERT_TRUE(door.WaitFor("Abort Download")) << door.VisibleText();
+    door.Send("\x18\x18\x18\x18\x18\r");  // down to "Create Lists"
+  }
+
+  static void Quit(DoorProcess& door) {
+    door.Send("Q");
+    ASSERT_TRUE(door.WaitFor("Are You Sure?")) << door.VisibleText();
+    door.Send("Y");
+  }
+
+  std::vector<std::string> HomeLeftovers() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(home)) {
+      const std::string n = e.path().filename().string();
+      if (n.rfind("BBSLIST", 0) == 0 || n == "TELIX.FON" || n == "TELEMPHN.FON" || n == "LYNC.PHN" ||
+          n == "VELDRIX.TMP")
+        names.push_back(n);
+    }
+    return names;
+  }
+
+  std::string home, oldPath;
+};
+
+struct ArchiverCase {
+  int type;
+  const char* archive;
+  const char* listCommand;  // lists the archive's names, one a line
+};
+
+class DownloadTransferTest : public TransferTest, public ::testing::WithParamInterface<ArchiverCase> {};
+
+TEST_P(DownloadTransferTest, ArchiveSentBySzArrivesWholeAndNothingStaysBehind) {
+  const ArchiverCase c = GetParam();
+  Config("Archiver = " + std::to_string(c.type) + "\nListFormats = 31\n");
+  DoorSys();
+  List(7);
+  Write("BBS.AD", "Call Test Board!\r\n");
+  DoorProcess door(home, {});
+  ChooseCreateLists(door);
+  ASSERT_TRUE(door.WaitFor("Would You Like To Receive It?", 30000)) << door.VisibleText();
+  door.Send("Y");
+  ASSERT_TRUE(door.WaitFor("Loading External Protocol...")) << door.VisibleText();
+  EXPECT_EQ(CallerSide(door, {"rz", "-q"}), 0);
+  AnswerCursorRequest(door);
+  ASSERT_TRUE(door.WaitFor("Transfer Complete.", 10000)) << door.VisibleText();
+  door.Send(" ");
+  Quit(door);
+  EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
+
+  const std::string received = home + "caller/" + c.archive;
+  ASSERT_TRUE(fs::exists(received)) << door.VisibleText();
+  const std::string listing = home + "listing";
+  // arj names the archive it reads before its listing: only the listing counts.
+  ASSERT_EQ(testsupport::RunShell("cd '" + home + "caller' && " + c.listCommand + " " + c.archive + " > '" +
+                                  listing + "' 2>&1"),
+            0);
+  const std::string names = Read("listing");
+  for (const char* name : {"BBSLIST.ASC", "BBSLIST.FON", "TELIX.FON", "TELEMPHN.FON", "LYNC.PHN", "BBS.AD"}) {
+    EXPECT_NE(names.find(name), std::string::npos) << name << "\n" << names;
+  }
+  EXPECT_EQ(names.find(home), std::string::npos) << "stored with its directory:\n" << names;
+  EXPECT_TRUE(HomeLeftovers().empty()) << HomeLeftovers()[0];
+  EXPECT_EQ(Read("BBS.AD"), "Call Test Board!\r\n");
+  EXPECT_FALSE(fs::exists(home + "BBS.AD.KEEP"));
+  const std::string log = Read("VELDRIX.LOG");
+  EXPECT_NE(log.find("[Zmodem]  User downloaded"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Archivers, DownloadTransferTest,
+                         ::testing::Values(ArchiverCase{1, "BBSLIST.ZIP", "unzip -Z1"},
+                                           ArchiverCase{2, "BBSLIST.ARJ", "arj l"},
+                                           ArchiverCase{3, "BBSLIST.LZH", "lha l"}),
+                         [](const auto& info) { return std::string(info.param.archive).substr(8); });
+
+TEST_F(TransferTest, HangUpDuringTheTransferEndsTheDoorWithTheListWhole) {
+  Config("Archiver = 1\nListFormats = 31\n");
+  DoorSys();
+  List(40);
+  const std::string before = Read("VELDRIX.IDX");
+  DoorProcess door(home, {});
+  ChooseCreateLists(door);
+  ASSERT_TRUE(door.WaitFor("Would You Like To Receive It?", 30000)) << door.VisibleText();
+  door.Send("Y");
+  ASSERT_TRUE(door.WaitFor("Loading External Protocol...")) << door.VisibleText();
+  door.HangUp();
+  EXPECT_EQ(door.Wait(15000), 0) << door.ErrorText();
+  EXPECT_EQ(Read("VELDRIX.IDX"), before);
+  EXPECT_FALSE(fs::exists(home + "INUSE.FLG"));
+  EXPECT_TRUE(HomeLeftovers().empty()) << HomeLeftovers()[0];
+  const std::string log = Read("VELDRIX.LOG");
+  EXPECT_NE(log.find("Lost carrier."), std::string::npos) << log;
+}
+
+TEST_F(TransferTest, AdUploadedBySzThroughTheWrapperIsStoredByCrcAndShown) {
+  Config("");
+  DoorSys();
+  List(3);
+  const std::string ad = "\x1b[1;36mThe Night Signal - call now\x1b[0m\r\n";
+  {
+    std::ofstream(home + "caller/night.ans", std::ios::binary) << ad;
+  }
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  door.Send("V");
+  ASSERT_TRUE(door.WaitFor("Upld ANSI Ad")) << door.VisibleText();
+  door.Send("U");
+  ASSERT_TRUE(door.WaitFor("Start Sending Your ANSI Ad Now")) << door.VisibleText();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // rz is listening
+  EXPECT_EQ(CallerSide(door, {"sz", "-q", "night.ans"}), 0);
+  AnswerCursorRequest(door);
+  ASSERT_TRUE(door.WaitFor("Transfer Complete.", 10000)) << door.VisibleText();
+  EXPECT_TRUE(door.WaitFor("File Name : NIGHT.ANS")) << door.VisibleText();
+  door.Send(" ");
+  ASSERT_TRUE(door.WaitFor("View ANSI Ad")) << door.VisibleText();
+  door.Send("V");
+  ASSERT_TRUE(door.WaitFor("The Night Signal - call now")) << door.VisibleText();
+  door.Send(" ");
+  door.Send("R");
+  Quit(door);
+  EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
+
+  // Stored under DATA by its CRC-32, nothing else left there.
+  std::vector<std::string> data;
+  for (const auto& e : fs::directory_iterator(home + "DATA")) data.push_back(e.path().filename().string());
+  ASSERT_EQ(data.size(), 1u);
+  EXPECT_EQ(data[0].size(), 12u);  // eight hex digits + ".DAT"
+  EXPECT_EQ(Read("DATA/" + data[0]), ad);
+  const std::string idx = Read("VELDRIX.IDX");
+  store::BbsRecord first = store::DecodeRecord(reinterpret_cast<const std::uint8_t*>(idx.data()));
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08X", first.AdId);
+  EXPECT_EQ(data[0], std::string(hex) + ".DAT");
+  EXPECT_FALSE(fs::exists(home + "DSZLOG.TXT"));
+  const std::string log = Read("VELDRIX.LOG");
+  EXPECT_NE(log.find("veldrix-dszlog " + home + "DATA/ rz"), std::string::npos) << log;
+}
+
+}  // namespace
