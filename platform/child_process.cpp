@@ -8,6 +8,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "platform/run_error.h"
 
 namespace platform {
@@ -60,6 +67,45 @@ bool SameFile(int a, int b) {
   ssize_t ignored = write(report, &e, sizeof e);
   (void)ignored;
   _exit(127);
+}
+
+// The processes started by pid, and theirs, found through /proc: the
+// shell that runs a command does not always exec the program, so ending
+// the shell alone would leave the program running on the caller's line.
+void Descendants(pid_t pid, std::vector<pid_t>& found) {
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return;
+  std::vector<std::pair<pid_t, pid_t>> parents;  // (process, parent)
+  while (dirent* entry = readdir(proc)) {
+    char* end = nullptr;
+    const long id = std::strtol(entry->d_name, &end, 10);
+    if (id <= 0 || *end != '\0') continue;
+    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');  // the name may hold spaces
+    if (close == std::string::npos || close + 4 >= text.size()) continue;
+    const long parent = std::strtol(text.c_str() + close + 4, nullptr, 10);
+    parents.emplace_back(static_cast<pid_t>(id), static_cast<pid_t>(parent));
+  }
+  closedir(proc);
+  std::vector<pid_t> queue{pid};
+  while (!queue.empty()) {
+    const pid_t next = queue.back();
+    queue.pop_back();
+    for (const auto& [process, parent] : parents) {
+      if (parent == next) {
+        found.push_back(process);
+        queue.push_back(process);
+      }
+    }
+  }
+}
+
+void EndTree(pid_t pid) {
+  std::vector<pid_t> tree;
+  Descendants(pid, tree);
+  for (pid_t p : tree) kill(p, SIGTERM);
+  kill(pid, SIGTERM);
 }
 
 // The child writes errno into the pipe when exec fails; a successful exec
@@ -123,7 +169,7 @@ ChildRun RunChild(const std::string& interpreter, const std::string& command,
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) break;
     if (!stopped && stopAsked && stopAsked()) {
-      kill(pid, SIGTERM);
+      EndTree(pid);
       stopped = true;
     }
   }

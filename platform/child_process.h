@@ -30,8 +30,8 @@ struct ChildRun {
 // sysop's screen), in which case it is /dev/null too. A tty line gets back
 // the settings it had before the child, whatever the child left. While it
 // waits, `stopAsked` is consulted whenever a signal arrives; once it
-// answers true the child is sent SIGTERM, so a host ending the door does
-// not wait for a transfer to finish.
+// answers true the child and every process it started are sent SIGTERM,
+// so a host ending the door does not wait for a transfer to finish.
 ChildRun RunChild(const std::string& interpreter, const std::string& command,
                   const ChildLine& line, const std::function<bool()>& stopAsked = {});
 

@@ -45,9 +45,12 @@ std::string ArchiverCommand(int archiver) {
     case 2: return Program("arj") + " m -y -e " + archive + " !" + list + " >/dev/null";
     // lha takes no list file and keeps the names as given: it runs in the
     // home directory on the bare names.
+    // The archive is named from the home as well: the home may be a
+    // relative path, which the cd would move.
     case 3:
-      return "cd " + ShellWord(platform::HomeDir()) + " && sed 's|.*/||' " + list +
-             " | xargs -d '\\n' " + Program("lha") + " mq2 " + archive + " >/dev/null";
+      return "cd " + ShellWord(platform::HomeDir()) + " && sed 's|.*/||' VELDRIX.TMP | xargs -d '\\n' " +
+             Program("lha") + " mq2 " +
+             ShellWord(session::TheConfig().ListFileName.str() + "." + ArchiveExtension(3)) + " >/dev/null";
     case 4: return Program("rar") + " m -ep -inul -y " + archive + " @" + list;
     default: return "";
   }

@@ -38,6 +38,17 @@ void ReplaceMacro(std::string& command, const std::string& macro, const std::str
   }
 }
 
+// A pause of the terminal resynchronisation that ends the session as soon
+// as the caller is gone: a host that ended the node sends SIGKILL a few
+// seconds after its SIGTERM, and the forced exit must come first.
+void PauseWatchingCarrier(int ms) {
+  for (int waited = 0; waited < ms; waited += 100) {
+    if (!serial::PortCarrier()) term::CarrierLostExit();
+    term::Delay(ms - waited < 100 ? ms - waited : 100);
+  }
+  if (!serial::PortCarrier()) term::CarrierLostExit();
+}
+
 }  // namespace
 
 ProgramRun RunProgram(const std::string& command, const platform::ChildLine& line) {
@@ -112,16 +123,16 @@ std::string ProtocolStartErrorText(int startError) {
 }
 
 void WaitForTerminal() {
-  term::Delay(500);
+  PauseWatchingCarrier(500);
   for (int round = 1; round <= 5; ++round) {
     term::SendRemote("\x1b[6n");
     serial::PortPush();
-    term::Delay(800);
+    PauseWatchingCarrier(800);
     const bool answered = term::KeyWaiting();
     term::PurgeSerial();
     if (answered) break;
   }
-  term::Delay(600);
+  PauseWatchingCarrier(600);
 }
 
 }  // namespace exporting

@@ -226,6 +226,28 @@ TEST_F(TransferTest, HangUpDuringTheTransferEndsTheDoorWithTheListWhole) {
   EXPECT_NE(log.find("Lost carrier."), std::string::npos) << log;
 }
 
+// A host ends a node with SIGTERM (and SIGKILL a few seconds later): the
+// door passes it on to the protocol, which would otherwise wait for a
+// receiver that never comes, and leaves through its forced exit in time.
+TEST_F(TransferTest, HostEndingTheDoorDuringATransferEndsTheProtocolToo) {
+  Config("Archiver = 1\nListFormats = 1\n");
+  DoorSys();
+  List(5);
+  DoorProcess door(home, {});
+  ChooseCreateLists(door);
+  ASSERT_TRUE(door.WaitFor("Would You Like To Receive It?", 30000)) << door.VisibleText();
+  door.Send("Y");
+  ASSERT_TRUE(door.WaitFor("Loading External Protocol...")) << door.VisibleText();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // sz is waiting for rz
+  const auto start = std::chrono::steady_clock::now();
+  door.Signal(SIGTERM);
+  EXPECT_EQ(door.Wait(4000), 0) << door.ErrorText();
+  // The door is gone and nothing of the transfer holds the line any more.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_FALSE(fs::exists(home + "INUSE.FLG"));
+  EXPECT_TRUE(HomeLeftovers().empty()) << HomeLeftovers()[0];
+}
+
 TEST_F(TransferTest, AdUploadedBySzThroughTheWrapperIsStoredByCrcAndShown) {
   Config("");
   DoorSys();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "door/export/archivers.h"
 #include "door/export/download_command.h"
 #include "door/export/protocol_menu.h"
 #include "door/session/config.h"
@@ -280,6 +281,36 @@ TEST_F(DownloadTest, ProtocolMissingOrFailingIsToldAndLogged) {
     EXPECT_TRUE(LogHas(c.logged));
     EXPECT_TRUE(Leftovers().empty()) << Leftovers()[0];
     EXPECT_EQ(store::TheList().Count, 6);
+  }
+}
+
+}  // namespace
+}  // namespace exporttest
+
+namespace exporttest {
+namespace {
+
+TEST_F(DownloadTest, ArchiverCommandLines) {
+  session::TheConfig().ListFileName = "VLIST";
+  const std::string h = home;
+  const struct {
+    int type;
+    const char* path;
+    std::string command;
+  } cases[] = {
+      {1, "", "zip -q -m -j " + h + "VLIST.ZIP -@ < " + h + "VELDRIX.TMP >/dev/null"},
+      {2, "", "arj m -y -e " + h + "VLIST.ARJ !" + h + "VELDRIX.TMP >/dev/null"},
+      {3, "", "cd " + h + " && sed 's|.*/||' VELDRIX.TMP | xargs -d '\\n' lha mq2 VLIST.LZH >/dev/null"},
+      {4, "", "rar m -ep -inul -y " + h + "VLIST.RAR @" + h + "VELDRIX.TMP"},
+      {4, "\\opt\\rar\\", "/opt/rar/rar m -ep -inul -y " + h + "VLIST.RAR @" + h + "VELDRIX.TMP"},
+      {1, "/opt/my tools", "'/opt/my tools/zip' -q -m -j " + h + "VLIST.ZIP -@ < " + h + "VELDRIX.TMP >/dev/null"},
+      {0, "", ""},
+      {5, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    session::TheConfig().ArchiverPath = c.path;
+    EXPECT_EQ(exporting::ArchiverCommand(c.type), c.command);
   }
 }
 
