@@ -4,6 +4,7 @@
 
 #include "door/store/default_list.h"
 #include "door/store/list_files.h"
+#include "door/store/list_view.h"
 #include "door/store/store_start.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
@@ -121,6 +122,50 @@ bool AppendEntry(const BbsRecord& record) {
   ++list.Count;
   list.Entries[list.Count] = std::make_unique<BbsRecord>(record);
   return true;
+}
+
+int OpenNewEntry(const BbsRecord& record) {
+  if (!AppendEntry(record)) return 0;
+  BbsList& list = state.List;
+  list.View[static_cast<std::size_t>(list.Count)] = static_cast<std::uint16_t>(list.Count);
+  list.Comment = CommentBlock{};
+  return list.Count;
+}
+
+void DropNewEntry() {
+  BbsList& list = state.List;
+  if (list.Count < 1) return;
+  list.Entries[static_cast<std::size_t>(list.Count)].reset();
+  --list.Count;
+}
+
+void KeepNewEntry() {
+  if (!state.List.SearchMode) ++state.List.VisibleCount;
+}
+
+void RestoreEntry(int i, const BbsRecord& record, const CommentBlock& comment) {
+  BbsList& list = state.List;
+  if (i < 1 || i > list.Count) return;
+  *list.Entries[static_cast<std::size_t>(i)] = record;
+  list.Comment = comment;
+}
+
+void SetCommentLine(int n, const std::string& text) {
+  if (n < 1 || n > kCommentLines) return;
+  state.List.Comment.Lines[static_cast<std::size_t>(n - 1)] = text;
+}
+
+void ReleaseEntries() {
+  for (auto& entry : state.List.Entries) entry.reset();
+}
+
+void ReloadList() {
+  const bool searching = state.List.SearchMode;
+  LoadList();
+  if (searching) {
+    state.List.SearchMode = false;
+    ToggleView();
+  }
 }
 
 }  // namespace store
