@@ -1,5 +1,7 @@
 #include "door/browser/add_entry.h"
 
+#include <cstdint>
+
 #include "door/browser/entry_display.h"
 #include "door/browser/entry_editor.h"
 #include "door/browser/export_hooks.h"
@@ -38,12 +40,17 @@ void OfferAdvertisement(int position) {
       continue;
     }
     if (answer == FieldEnd::kYes) {
-      if (CallUploadAd(*store::TheList().Entries[position])) store::SaveEntry(position);
-      // The upload's screens take the whole screen.
-      term::SetBack(0);
-      term::ShowHeader(store::TheList().SearchMode);
-      term::ShowRule();
-      TheBrowser().FrameDrawn = true;
+      store::BbsRecord& entry = *store::TheList().Entries[position];
+      const std::uint32_t before = entry.AdId;
+      const AdScreen screen = CallUploadAd(entry);
+      if (store::TheList().Entries[position]->AdId != before) store::SaveEntry(position);
+      if (screen == AdScreen::kWholeScreen) {
+        term::SetBack(0);
+        term::ClearScreen();
+        term::ShowHeader(store::TheList().SearchMode);
+        term::ShowRule();
+        TheBrowser().FrameDrawn = true;
+      }
     }
     return;
   }
