@@ -1,6 +1,6 @@
 #include "door/browser/add_entry.h"
 
-#include <memory>
+#include <cstdint>
 
 #include "door/browser/entry_display.h"
 #include "door/browser/entry_editor.h"
@@ -40,12 +40,17 @@ void OfferAdvertisement(int position) {
       continue;
     }
     if (answer == FieldEnd::kYes) {
-      if (CallUploadAd(*store::TheList().Entries[position])) store::SaveEntry(position);
-      // The upload's screens take the whole screen.
-      term::SetBack(0);
-      term::ShowHeader(store::TheList().SearchMode);
-      term::ShowRule();
-      TheBrowser().FrameDrawn = true;
+      store::BbsRecord& entry = *store::TheList().Entries[position];
+      const std::uint32_t before = entry.AdId;
+      const AdScreen screen = CallUploadAd(entry);
+      if (store::TheList().Entries[position]->AdId != before) store::SaveEntry(position);
+      if (screen == AdScreen::kWholeScreen) {
+        term::SetBack(0);
+        term::ClearScreen();
+        term::ShowHeader(store::TheList().SearchMode);
+        term::ShowRule();
+        TheBrowser().FrameDrawn = true;
+      }
     }
     return;
   }
@@ -63,29 +68,24 @@ int MaxBaudForSpeed(std::int32_t baud) {
 }
 
 void AddEntry() {
-  store::BbsList& list = store::TheList();
-  if (list.Count >= store::kMaxEntries) return;
   const session::DoorSession& s = session::TheSession();
-  const int position = list.Count + 1;
-  auto entry = std::make_unique<store::BbsRecord>();
-  entry->SysOp = s.UserName;
-  entry->Verified = entry->Created = store::Today();
-  entry->AddedBy = s.UserName;
-  entry->MinBaud = 1;
-  entry->MaxBaud = static_cast<std::uint8_t>(MaxBaudForSpeed(s.Baud));
-  list.Entries[static_cast<std::size_t>(position)] = std::move(entry);
-  list.Count = position;
-  list.View[static_cast<std::size_t>(position)] = static_cast<std::uint16_t>(position);
-  list.Comment = store::CommentBlock{};
+  store::BbsRecord entry;
+  entry.SysOp = s.UserName;
+  entry.Verified = entry.Created = store::Today();
+  entry.AddedBy = s.UserName;
+  entry.MinBaud = 1;
+  entry.MaxBaud = static_cast<std::uint8_t>(MaxBaudForSpeed(s.Baud));
+  const int position = store::OpenNewEntry(entry);
+  if (position == 0) return;
 
   ShowEntry(position);
   if (!EditEntry(position)) {
-    list.Entries[static_cast<std::size_t>(position)].reset();
-    list.Count = position - 1;
+    store::DropNewEntry();
     return;
   }
-  if (!list.SearchMode) ++list.VisibleCount;
+  store::KeepNewEntry();
   store::SaveEntry(position);
+  const store::BbsList& list = store::TheList();
   session::WriteLog("Added BBS \"" + list.Entries[position]->Name.str() + "\" to list.");
   store::MarkUnsorted();
   OfferAdvertisement(position);

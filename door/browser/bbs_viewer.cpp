@@ -1,6 +1,7 @@
 #include "door/browser/bbs_viewer.h"
 
 #include <cctype>
+#include <cstdint>
 #include <string>
 
 #include "door/browser/entry_display.h"
@@ -179,15 +180,29 @@ void Verify(const Viewer& v) {
   term::PausePrompt();
 }
 
+// A shown or uploaded advertisement took the whole screen, which is drawn
+// again; a refusal or a missing advertisement used only row 22, where the
+// bar comes back (with the item's new text when the entry lost or gained
+// its advertisement).
 void Advertisement(Viewer& v) {
+  AdScreen screen = AdScreen::kMessageRow;
   if (v.HasAd()) {
-    CallViewAd(v.Entry());
-  } else if (CallUploadAd(v.Entry())) {
-    store::SaveEntry(v.position);
+    screen = CallViewAd(v.Entry());
+  } else {
+    const std::uint32_t before = v.Entry().AdId;
+    screen = CallUploadAd(v.Entry());
+    if (v.Entry().AdId != before) store::SaveEntry(v.position);
+    if (screen == AdScreen::kWholeScreen) {
+      term::SetBack(0);
+      term::ClearScreen();
+    }
   }
-  // The advertisement's screens take the whole screen; the item's text
-  // also changes when an upload gave the entry an advertisement.
-  RedrawWhole(v);
+  if (screen == AdScreen::kWholeScreen) {
+    RedrawWhole(v);
+  } else {
+    DrawCommandBar(v);
+    DrawItem(v, v.item, true);
+  }
 }
 
 // Acts on the item (the highlighted one, or the one a hot key names);

@@ -243,14 +243,14 @@ void EditNetworks(Form& form) {
 // The five comment lines; a word typed past the end of a line goes on at
 // the start of the next. An empty line ends the comment.
 void EditComments(Form& form) {
-  store::CommentBlock& comment = store::TheList().Comment;
+  const store::CommentBlock& comment = store::TheList().Comment;
   const std::string prompt = "Press [Enter] On A Blank Line When Done.";
   Tinted(21, 21, prompt);
   std::string carry;
   for (int n = 1; n <= store::kCommentLines; ++n) {
-    auto& line = comment.Lines[static_cast<std::size_t>(n - 1)];
-    const std::string initial = carry.empty() ? line.str() : carry;
-    line = "";
+    const std::string initial =
+        carry.empty() ? comment.Lines[static_cast<std::size_t>(n - 1)].str() : carry;
+    store::SetCommentLine(n, "");
     std::string text;
     FieldResult result;
     for (;;) {
@@ -264,7 +264,7 @@ void EditComments(Form& form) {
     carry = result.carry;
     if (result.end == FieldEnd::kEscape) AskAbort(form);
     if (form.aborted || text.empty()) break;
-    line = text;
+    store::SetCommentLine(n, text);
     if (result.end == FieldEnd::kEscape) Tinted(21, 21, prompt);
   }
   ClearPrompts();
@@ -308,7 +308,7 @@ void ClearPrompts() {
 }
 
 bool EditEntry(int i) {
-  store::BbsList& list = store::TheList();
+  const store::BbsList& list = store::TheList();
   if (i < 1 || i > list.Count) return false;
   Form form{i, *list.Entries[i], list.Comment};
   term::GotoXY(1, 20);
@@ -316,8 +316,7 @@ bool EditEntry(int i) {
   while (form.field <= kComments && !form.aborted) EditCurrentField(form);
   if (!form.aborted && AskSave(form)) return true;
   // Nothing of an abandoned edit stays, the comment lines included.
-  *list.Entries[i] = form.saved;
-  list.Comment = form.savedComment;
+  store::RestoreEntry(i, form.saved, form.savedComment);
   return false;
 }
 

@@ -17,12 +17,12 @@ void CallDownloadList() {
   if (hooks.DownloadList) hooks.DownloadList();
 }
 
-void CallViewAd(const store::BbsRecord& entry) {
-  if (hooks.ViewAd) hooks.ViewAd(entry);
+AdScreen CallViewAd(const store::BbsRecord& entry) {
+  return hooks.ViewAd ? hooks.ViewAd(entry) : AdScreen::kMessageRow;
 }
 
-bool CallUploadAd(store::BbsRecord& entry) {
-  return hooks.UploadAd ? hooks.UploadAd(entry) : false;
+AdScreen CallUploadAd(store::BbsRecord& entry) {
+  return hooks.UploadAd ? hooks.UploadAd(entry) : AdScreen::kMessageRow;
 }
 
 }  // namespace browser

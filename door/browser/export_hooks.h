@@ -11,19 +11,24 @@
 
 namespace browser {
 
+// What an advertisement command left on the caller's screen: only the
+// message row (a refusal, a missing advertisement) or the whole screen,
+// which the browser then draws again.
+enum class AdScreen { kMessageRow, kWholeScreen };
+
 struct ExportHooks {
   std::function<void()> DownloadList;
-  std::function<void(const store::BbsRecord&)> ViewAd;
-  // Takes an advertisement from the caller for the entry (which may not be
-  // in the list yet) and sets its AdId; true when one was stored.
-  std::function<bool(store::BbsRecord&)> UploadAd;
+  std::function<AdScreen(const store::BbsRecord&)> ViewAd;
+  // Takes an advertisement from the caller for the entry and sets its AdId.
+  std::function<AdScreen(store::BbsRecord&)> UploadAd;
 };
 
 void SetExportHooks(ExportHooks hooks);
 void ResetExportHooks();  // every hook unset
 
 void CallDownloadList();
-void CallViewAd(const store::BbsRecord& entry);
-bool CallUploadAd(store::BbsRecord& entry);  // false while unset
+// Both give kMessageRow while unset.
+AdScreen CallViewAd(const store::BbsRecord& entry);
+AdScreen CallUploadAd(store::BbsRecord& entry);
 
 }  // namespace browser

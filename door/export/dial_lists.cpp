@@ -86,7 +86,7 @@ bool WriteTerminateList() {
   for (int i = 1; i <= list.Count; ++i) {
     writer.Progress(i);
     const store::BbsRecord& entry = *list.Entries[i];
-    const store::CommentBlock& comment = CommentOf(dat, entry);
+    const store::CommentBlock comment = CommentOf(dat, entry);
     PutString(&record[0], 30, entry.Name.str());
     PutString(&record[31], 24, PhoneText(entry));
     store::WriteU32(&record[57], TerminateBaud(entry.MaxBaud));

@@ -308,6 +308,9 @@ void DownloadList() {
   const std::string archive = ArchivePath(archiver);
   const std::string size = browser::ThousandsText(static_cast<std::int32_t>(browser::FileSizeOf(archive)));
   if (size == "0") {
+    // The archiver packed nothing, so the list files are still here.
+    DeleteFormatFiles();
+    session::DeleteFile(archive);
     session::WriteLog("Not enough memory to run external archiver.");
     term::SendTinted("Not Enough Memory To Run External Archiver.   ");
     term::PausePrompt();

@@ -20,18 +20,14 @@ int PositionOf(const store::BbsRecord& entry) {
   return 0;
 }
 
-void ViewAdHook(const store::BbsRecord& entry) {
+browser::AdScreen ViewAdHook(const store::BbsRecord& entry) {
   const int i = PositionOf(entry);
-  if (i != 0) ViewAd(i);
+  return i != 0 && ViewAd(i) ? browser::AdScreen::kWholeScreen : browser::AdScreen::kMessageRow;
 }
 
-bool UploadAdHook(store::BbsRecord& entry) {
+browser::AdScreen UploadAdHook(store::BbsRecord& entry) {
   const int i = PositionOf(entry);
-  if (i == 0) return false;
-  const std::uint32_t before = entry.AdId;
-  UploadAd(i);
-  // Saved already; the entry may have moved in memory since.
-  return store::TheList().Entries[i]->AdId != before;
+  return i != 0 && UploadAd(i) == 0 ? browser::AdScreen::kWholeScreen : browser::AdScreen::kMessageRow;
 }
 
 }  // namespace

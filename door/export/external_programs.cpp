@@ -7,7 +7,6 @@
 #include "door/session/config.h"
 #include "door/session/door_session.h"
 #include "door/store/list_store.h"
-#include "door/store/list_view.h"
 #include "door/term/input.h"
 #include "door/term/multitasker.h"
 #include "door/term/output.h"
@@ -48,21 +47,6 @@ void PauseWatchingCarrier(int ms) {
     term::Delay(ms - waited < 100 ? ms - waited : 100);
   }
   if (!serial::PortCarrier()) term::CarrierLostExit();
-}
-
-void ReleaseList() {
-  store::BbsList& list = store::TheList();
-  for (int i = list.Count; i >= 1; --i) list.Entries[i].reset();
-}
-
-void ReloadList() {
-  store::BbsList& list = store::TheList();
-  const bool searching = list.SearchMode;
-  store::LoadList();
-  if (searching) {
-    list.SearchMode = false;
-    store::ToggleView();
-  }
 }
 
 }  // namespace
@@ -110,7 +94,7 @@ std::string ProtocolCommand(const std::string& templ, const std::string& macro,
 }
 
 ProgramRun RunProtocol(const std::string& templ, const std::string& macro, const std::string& value) {
-  ReleaseList();
+  store::ReleaseEntries();
   const std::string command = ProtocolCommand(templ, macro, value);
   session::WriteLog(command);
   session::ReleaseProtocols();
@@ -124,7 +108,7 @@ ProgramRun RunProtocol(const std::string& templ, const std::string& macro, const
   serial::PortTableSet(serial::PortTableGet());
   term::PortAcquire();
   platform::ConsoleRestoreImage(screen);
-  ReloadList();
+  store::ReloadList();
   session::LoadProtocols();
   return run;
 }

@@ -53,16 +53,11 @@ std::string PhoneText(const store::BbsRecord& entry) {
   return phone;
 }
 
-const store::CommentBlock& CommentOf(const std::string& datBytes, const store::BbsRecord& entry) {
-  store::CommentBlock& comment = store::TheList().Comment;
+store::CommentBlock CommentOf(const std::string& datBytes, const store::BbsRecord& entry) {
   const std::size_t end = static_cast<std::size_t>(entry.CommentNo) * store::kCommentBytes;
-  if (entry.CommentNo == 0 || end > datBytes.size()) {
-    comment = store::CommentBlock{};
-  } else {
-    comment = store::DecodeComment(
-        reinterpret_cast<const std::uint8_t*>(datBytes.data()) + end - store::kCommentBytes);
-  }
-  return comment;
+  if (entry.CommentNo == 0 || end > datBytes.size()) return store::CommentBlock{};
+  return store::DecodeComment(reinterpret_cast<const std::uint8_t*>(datBytes.data()) + end -
+                              store::kCommentBytes);
 }
 
 std::string ReadCommentFile(const char* where) {

@@ -42,9 +42,10 @@ class ListWriter {
 // switch on, only its last eight characters.
 std::string PhoneText(const store::BbsRecord& entry);
 
-// The entry's comment block from the whole of VELDRIX.DAT, put into the
-// list's shared comment buffer; an entry without a block has empty lines.
-const store::CommentBlock& CommentOf(const std::string& datBytes, const store::BbsRecord& entry);
+// The entry's comment block from the whole of VELDRIX.DAT; an entry
+// without a block has empty lines. The list's working comment, which
+// belongs to the viewer and the editor, is left alone.
+store::CommentBlock CommentOf(const std::string& datBytes, const store::BbsRecord& entry);
 // VELDRIX.DAT whole; a file that cannot be read ends the door.
 std::string ReadCommentFile(const char* where);
 

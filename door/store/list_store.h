@@ -58,7 +58,11 @@ bool LoadList();
 void ReadComment(int i);
 
 // Writes the list's Comment as entry i's block (a new block at the end of
-// VELDRIX.DAT when the entry has none yet) and entry i as record i.
+// VELDRIX.DAT when the entry has none yet) and entry i as record i, in an
+// order that survives a kill at any moment: the files then hold the entry as
+// it was or as it is now (a new entry: the list without it, and perhaps a
+// block at the end that no entry names), never a record with a comment that
+// is not its own.
 void SaveEntry(int i);
 
 // Rewrites VELDRIX.IDX with entries 1..Count through a temporary file and a
@@ -68,5 +72,28 @@ void WriteList();
 // Puts a copy of the record at position Count + 1 (false when the list is
 // full); the view is left to the caller.
 bool AppendEntry(const BbsRecord& record);
+
+// A board being added: the record goes in at position Count + 1 and into
+// the view at that place, and the working comment is emptied, so the entry
+// editor can fill it in where every other entry is edited. Gives the
+// position, or 0 when the list is full.
+int OpenNewEntry(const BbsRecord& record);
+// The add was given up: the entry OpenNewEntry put at Count goes again.
+void DropNewEntry();
+// The add was kept: the full list shows the new entry at once, a search
+// view only once the search has stopped.
+void KeepNewEntry();
+
+// An abandoned edit: entry i and the working comment as they were before.
+void RestoreEntry(int i, const BbsRecord& record, const CommentBlock& comment);
+// Line n (1..5) of the working comment.
+void SetCommentLine(int n, const std::string& text);
+
+// While a child program runs the entries' memory is given back; ReloadList
+// reads them again afterwards.
+void ReleaseEntries();
+// LoadList again after a child program (which may have changed the files),
+// a search view rebuilt from the current search.
+void ReloadList();
 
 }  // namespace store

@@ -260,6 +260,7 @@ TEST_F(ViewerHooksTest, ViewingAnAdGivesTheScreenBackWhole) {
   hooks.ViewAd = [&](const store::BbsRecord& e) {
     viewed = e.Name.str();
     term::ClearScreen();  // the advertisement took the whole screen
+    return browser::AdScreen::kWholeScreen;
   };
   browser::SetExportHooks(hooks);
   View({"v"});
@@ -275,8 +276,8 @@ TEST_F(ViewerHooksTest, AnUploadedAdIsSavedAndOfferedForViewing) {
   browser::ExportHooks hooks;
   hooks.UploadAd = [](store::BbsRecord& e) {
     e.AdId = 0xCAFE;
-    term::ClearScreen();
-    return true;
+    term::SendText("\x1b[1;1HFile Transfer Protocol");
+    return browser::AdScreen::kWholeScreen;
   };
   browser::SetExportHooks(hooks);
   View({"U"});
@@ -284,6 +285,43 @@ TEST_F(ViewerHooksTest, AnUploadedAdIsSavedAndOfferedForViewing) {
   EXPECT_EQ(RowText(22), Bar("View ANSI Ad"));
   EXPECT_EQ(RowText(14), " " + Box("Two nodes.", 4, 79)) << "the comment survived the save";
   EXPECT_EQ(DiskComment(DiskRecord(1).CommentNo).Lines[0].str(), "Two nodes.");
+  EXPECT_EQ(RowText(1), kTitleRow) << "the upload's screen cleared away";
+}
+
+// A refused upload and a missing advertisement leave their message on row
+// 22 only: the entry stays as drawn and the bar comes back over the message.
+TEST_F(ViewerHooksTest, AnAdCommandThatUsedOnlyTheMessageRowRedrawsTheBar) {
+  const struct {
+    const char* name;
+    std::uint32_t adId;
+    const char* bar;
+  } cases[] = {{"upload refused", 0, "Upld ANSI Ad"}, {"advertisement missing", 0x1234, "Upld ANSI Ad"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board b = Harbour();
+    b.adId = c.adId;
+    MakeBoards({b});
+    ClearSent();
+    line.carrier = true;  // the caller of the previous case hung up
+    browser::ExportHooks hooks;
+    // Either command: the entry has no advertisement afterwards, and a
+    // message stands on row 22.
+    const auto message = [] {
+      store::TheList().Entries[1]->AdId = 0;
+      term::GotoXY(2, 22);
+      term::SendText("Sorry, Your SysOp Has Disabled This Feature.   ");
+      return browser::AdScreen::kMessageRow;
+    };
+    hooks.UploadAd = [&](store::BbsRecord&) { return message(); };
+    hooks.ViewAd = [&](const store::BbsRecord&) { return message(); };
+    browser::SetExportHooks(hooks);
+    View({kRight, "\r"});
+    EXPECT_EQ(Occurrences(Visible(Sent()), "Files galore."), 1) << "the entry is not drawn again";
+    EXPECT_EQ(Occurrences(Visible(Sent()), "ZAV BBS Lister v0.04"), 0) << "nor the title";
+    EXPECT_EQ(RowText(22), Bar(c.bar));
+    EXPECT_EQ(Highlighted(), 2);
+    browser::ResetExportHooks();
+  }
 }
 
 TEST_F(ViewerHooksTest, WithoutTheAdvertisementCodeTheItemChangesNothing) {

@@ -411,7 +411,7 @@ TEST_F(EditorRedrawTest, ALocalSysopIsOfferedTheAdUploadAfterAnAdd) {
   browser::ExportHooks hooks;
   hooks.UploadAd = [](store::BbsRecord& e) {
     e.AdId = 0xBEEF;
-    return true;
+    return browser::AdScreen::kWholeScreen;
   };
   browser::SetExportHooks(hooks);
   // The sysop types at the local keyboard.

@@ -63,7 +63,9 @@ TEST(DoorStartup, InARemoteSessionAFailureReachesStandardErrorOnlyWhenItIsNotThe
     Result r = RunDoor(home, "", c.stderrToOutput);
     EXPECT_EQ(r.exitCode, 0) << c.what;
     EXPECT_EQ(r.stderrText.substr(0, c.stderrText.size()), c.stderrText) << c.what;
-    if (c.stderrText.empty()) EXPECT_EQ(r.stderrText, "") << c.what;
+    if (c.stderrText.empty()) {
+      EXPECT_EQ(r.stderrText, "") << c.what;
+    }
     EXPECT_EQ(home.Read("out.txt"), "") << c.what << ": nothing reaches the caller's line";
   }
 }

@@ -159,7 +159,8 @@ class TransferTest : public ::testing::Test {
 struct ArchiverCase {
   int type;
   const char* archive;
-  const char* listCommand;  // lists the archive's names, one a line
+  const char* listCommand;     // lists the archive's names, one a line
+  const char* extractCommand;  // unpacks the archive into the current directory
 };
 
 class DownloadTransferTest : public TransferTest, public ::testing::WithParamInterface<ArchiverCase> {};
@@ -194,6 +195,23 @@ TEST_P(DownloadTransferTest, ArchiveSentBySzArrivesWholeAndNothingStaysBehind) {
     EXPECT_NE(names.find(name), std::string::npos) << name << "\n" << names;
   }
   EXPECT_EQ(names.find(home), std::string::npos) << "stored with its directory:\n" << names;
+  // Unpacked, the files are the door's list files for the seven boards.
+  fs::create_directories(home + "caller/out");
+  ASSERT_EQ(testsupport::RunShell("cd '" + home + "caller/out' && " + c.extractCommand + " ../" + c.archive +
+                                  " >/dev/null 2>&1"),
+            0);
+  const struct {
+    const char* name;
+    std::uintmax_t size;
+  } files[] = {{"BBSLIST.FON", 101 + 7 * 247}, {"TELIX.FON", 64 + 7 * 86}, {"TELEMPHN.FON", 7 * 131},
+               {"LYNC.PHN", 2910}, {"BBS.AD", 18}};
+  for (const auto& f : files) {
+    EXPECT_EQ(fs::file_size(home + "caller/out/" + f.name), f.size) << f.name;
+  }
+  const std::string text = Read("caller/out/BBSLIST.ASC");
+  EXPECT_EQ(text.substr(0, 52), "\r\n" + std::string(27, ' ') + "ZAV BBS Lister v0.04\xE1\r\n");
+  EXPECT_NE(text.find("  BBS   : Board 07"), std::string::npos);
+  EXPECT_EQ(Read("caller/out/BBS.AD"), "Call Test Board!\r\n");
   EXPECT_TRUE(HomeLeftovers().empty()) << HomeLeftovers()[0];
   EXPECT_EQ(Read("BBS.AD"), "Call Test Board!\r\n");
   EXPECT_FALSE(fs::exists(home + "BBS.AD.KEEP"));
@@ -202,9 +220,9 @@ TEST_P(DownloadTransferTest, ArchiveSentBySzArrivesWholeAndNothingStaysBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archivers, DownloadTransferTest,
-                         ::testing::Values(ArchiverCase{1, "BBSLIST.ZIP", "unzip -Z1"},
-                                           ArchiverCase{2, "BBSLIST.ARJ", "arj l"},
-                                           ArchiverCase{3, "BBSLIST.LZH", "lha l"}),
+                         ::testing::Values(ArchiverCase{1, "BBSLIST.ZIP", "unzip -Z1", "unzip -q"},
+                                           ArchiverCase{2, "BBSLIST.ARJ", "arj l", "arj e -y"},
+                                           ArchiverCase{3, "BBSLIST.LZH", "lha l", "lha xq"}),
                          [](const auto& info) { return std::string(info.param.archive).substr(8); });
 
 TEST_F(TransferTest, HangUpDuringTheTransferEndsTheDoorWithTheListWhole) {

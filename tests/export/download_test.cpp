@@ -241,6 +241,21 @@ TEST_F(DownloadTest, ArchiverMissingOrFailingSendsNothingAndCleansUp) {
   }
 }
 
+// An archiver that reports success without writing the archive: taken as
+// a lack of memory, and the list files it should have moved are removed.
+TEST_F(DownloadTest, ArchiverThatMakesNoArchiveLeavesNothingBehind) {
+  std::filesystem::create_directories(home + "bin");
+  WriteFile("bin/zip", "#!/bin/sh\nexit 0\n");
+  ::chmod((home + "bin/zip").c_str(), 0755);
+  session::TheConfig().ArchiverPath = home + "bin/";
+  Download(kCreate);
+  EXPECT_EQ(RowText(22).substr(1, 43), "Not Enough Memory To Run External Archiver.");
+  EXPECT_EQ(RowText(15).substr(50, 5), "Done!");
+  EXPECT_FALSE(Shown("Would You Like To Receive It?"));
+  EXPECT_TRUE(LogHas("Not enough memory to run external archiver."));
+  EXPECT_TRUE(Leftovers().empty()) << Leftovers()[0];
+}
+
 TEST_F(DownloadTest, FailedWriterIsSkippedAndUncheckedNextTime) {
   ASSERT_EQ(::mkdir((home + "TELIX.FON").c_str(), 0755), 0);
   Download(kCreate);  // the caller hangs up at the size question
