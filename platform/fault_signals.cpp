@@ -133,7 +133,7 @@ void OnFault(int signal, siginfo_t* info, void*) {
   RestoreTerminalNow();  // a local session's terminal leaves curses mode first
 
   Text screen;
-  screen.Add("\x1b[0m\x1b[2JRuntime Error (");
+  screen.Add("\x1b[0m\x1b[2J\x1b[HRuntime Error (");
   screen.AddNumber(static_cast<unsigned long>(code), 1);
   screen.Add("): ");
   screen.Add(message);
