@@ -85,6 +85,20 @@ bool OtherOpenPortOn(int irq, const UartPortState& except) {
   return false;
 }
 
+// Each port keeps its own line, so with ports on both controllers open an
+// interrupt from either gets its end-of-interrupt; one to an idle second
+// controller does nothing.
+bool OpenPortOnSecondController() {
+  for (const UartPortState& p : TheUart().Ports)
+    if (p.Open && p.Irq > 7) return true;
+  return false;
+}
+
+void EndOfInterrupt() {
+  Pc().Out(0x20, 0x20);
+  if (OpenPortOnSecondController()) Pc().Out(0xA0, 0x20);
+}
+
 void Queue(UartPortState& p, unsigned char byte) {
   if (RingPut(p.Output, byte)) ++p.Queued;
   std::uint8_t ier = In(p, kIer);
@@ -121,10 +135,9 @@ bool UartOpen(int port, std::size_t inputSize, std::size_t outputSize) {
   // bits 4 and 5 of a UART's interrupt identification are always clear.
   if (In(p, kIir) & 0x30) return false;
   Pc().DisableInterrupts();
-  uart.SavedIer = In(p, kIer);
+  p.SavedIer = In(p, kIer);
   Out(p, kIer, 0x0D);  // received data, line status, modem status; transmit stays off
   ReadPendingConditions(p);
-  uart.SecondController = p.Irq > 7;
   int vector = VectorOf(p.Irq);
   if (Pc().GetVector(vector) != UartInterrupt) {
     uart.SavedVectors[p.Irq] = Pc().GetVector(vector);
@@ -180,8 +193,7 @@ void UartSetSpeed(int port, std::int32_t baud, int dataBits, char parity, int st
   RingClear(p->Input);
   RingClear(p->Output);
   p->Queued = 0;
-  Pc().Out(0x20, 0x20);
-  if (TheUart().SecondController) Pc().Out(0xA0, 0x20);
+  EndOfInterrupt();
   Pc().EnableInterrupts();
 }
 
@@ -190,7 +202,7 @@ void UartClose(int port) {
   if (p == nullptr) return;
   UartState& uart = TheUart();
   Pc().DisableInterrupts();
-  Out(*p, kIer, uart.SavedIer);
+  Out(*p, kIer, p->SavedIer);
   p->Open = false;
   if (!OtherOpenPortOn(p->Irq, *p)) {
     if (p->Irq <= 7) {
@@ -352,8 +364,7 @@ void UartInterrupt() {
       break;  // start again from COM1
     }
   }
-  Pc().Out(0x20, 0x20);
-  if (uart.SecondController) Pc().Out(0xA0, 0x20);
+  EndOfInterrupt();
 }
 
 }  // namespace serial

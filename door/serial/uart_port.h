@@ -25,14 +25,13 @@ struct UartPortState {
   std::uint16_t Base = 0;
   std::uint8_t Irq = 0;
   bool Open = false;
+  std::uint8_t SavedIer = 0;  // the interrupt-enable register found at open, put back at close
   UartRing Input, Output;
   std::size_t Queued = 0;  // bytes waiting in the output ring
 };
 
 struct UartState {
   std::array<UartPortState, kUartPorts> Ports{};
-  bool SecondController = false;  // the open port's IRQ is on the second 8259
-  std::uint8_t SavedIer = 0;      // the interrupt-enable register found at the last open
   std::array<platform::InterruptHandler, 16> SavedVectors{};  // per IRQ, none at start
 };
 

@@ -111,7 +111,7 @@ void ReportRunFault() {
   // Cleared first: a fault while reporting must not report itself again.
   platform::ClearFault();
   ReleaseInUseFlag();
-  SendFaultText("\x1b[0m\x1b[2JRuntime Error (" + std::to_string(code) + "): ", false);
+  SendFaultText("\x1b[0m\x1b[2J\x1b[HRuntime Error (" + std::to_string(code) + "): ", false);
   WriteLog("Runtime error #" + std::to_string(code) + " at " + address);
   WriteLog("");
   SendFaultText(FaultMessage(code), true);

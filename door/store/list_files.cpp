@@ -75,10 +75,14 @@ int IdxRecordCount(const std::string& idxPath, int& count) {
 
 int ReadIdxRecord(const std::string& idxPath, int position, BbsRecord& record) {
   RecordBytes bytes{};
-  int rc = ReadAt(idxPath, static_cast<std::int64_t>(position - 1) * kRecordBytes, bytes.data(),
-                  bytes.size());
+  int rc = ReadIdxBytes(idxPath, position, bytes);
   if (rc == 0) record = DecodeRecord(bytes.data());
   return rc;
+}
+
+int ReadIdxBytes(const std::string& idxPath, int position, RecordBytes& bytes) {
+  return ReadAt(idxPath, static_cast<std::int64_t>(position - 1) * kRecordBytes, bytes.data(),
+                bytes.size());
 }
 
 int WriteIdxRecord(const std::string& idxPath, int position, const BbsRecord& record) {
@@ -111,10 +115,14 @@ int DatBlockCount(const std::string& datPath, int& count) {
 
 int ReadDatBlock(const std::string& datPath, int number, CommentBlock& block) {
   CommentBytes bytes{};
-  int rc = ReadAt(datPath, static_cast<std::int64_t>(number - 1) * kCommentBytes, bytes.data(),
-                  bytes.size());
+  int rc = ReadDatBytes(datPath, number, bytes);
   if (rc == 0) block = DecodeComment(bytes.data());
   return rc;
+}
+
+int ReadDatBytes(const std::string& datPath, int number, CommentBytes& bytes) {
+  return ReadAt(datPath, static_cast<std::int64_t>(number - 1) * kCommentBytes, bytes.data(),
+                bytes.size());
 }
 
 int WriteDatBlock(const std::string& datPath, int number, const CommentBlock& block) {

@@ -18,6 +18,7 @@ inline const char* const kDatName = "VELDRIX.DAT";
 // A missing file has 0 records (and returns 0).
 int IdxRecordCount(const std::string& idxPath, int& count);
 int ReadIdxRecord(const std::string& idxPath, int position, BbsRecord& record);
+int ReadIdxBytes(const std::string& idxPath, int position, RecordBytes& bytes);
 // Position Count+1 appends; the file is created when missing.
 int WriteIdxRecord(const std::string& idxPath, int position, const BbsRecord& record);
 // Reads up to `limit` whole records from the start of the file.
@@ -27,6 +28,7 @@ int WriteIdxFile(const std::string& idxPath, const std::vector<const BbsRecord*>
 
 int DatBlockCount(const std::string& datPath, int& count);
 int ReadDatBlock(const std::string& datPath, int number, CommentBlock& block);
+int ReadDatBytes(const std::string& datPath, int number, CommentBytes& bytes);
 int WriteDatBlock(const std::string& datPath, int number, const CommentBlock& block);
 // Cuts the file after `count` blocks.
 int TruncateDat(const std::string& datPath, int count);

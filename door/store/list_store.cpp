@@ -100,13 +100,45 @@ void SaveEntry(int i) {
   BbsList& list = state.List;
   if (i < 1 || i > list.Count) return;
   BbsRecord& entry = *list.Entries[i];
-  int blocks = DatBlocks("SaveEntry");
-  // A number beyond the file points at no block: the comment is appended
-  // anew rather than written past the end, which would leave a gap.
-  if (entry.CommentNo == 0 || entry.CommentNo > blocks)
+  const int blocks = DatBlocks("SaveEntry");
+  int records = 0;
+  platform::CheckIo(IdxRecordCount(IdxPath(), records), "SaveEntry");
+  // A number beyond the file points at no block, and an entry not yet on
+  // disk owns none: the comment is appended anew rather than written past
+  // the end (a gap) or over a block another board may own.
+  if (entry.CommentNo == 0 || entry.CommentNo > blocks || i > records) {
     entry.CommentNo = static_cast<std::uint16_t>(blocks + 1);
+    platform::CheckIo(WriteDatBlock(DatPath(), entry.CommentNo, list.Comment), "SaveEntry");
+    platform::CheckIo(WriteIdxRecord(IdxPath(), i, entry), "SaveEntry");
+    return;
+  }
+  CommentBytes commentOnDisk{};
+  RecordBytes recordOnDisk{};
+  platform::CheckIo(ReadDatBytes(DatPath(), entry.CommentNo, commentOnDisk), "SaveEntry");
+  platform::CheckIo(ReadIdxBytes(IdxPath(), i, recordOnDisk), "SaveEntry");
+  const bool commentChanged = commentOnDisk != EncodeComment(list.Comment);
+  const bool recordChanged = recordOnDisk != EncodeRecord(entry);
+  if (!commentChanged) {
+    if (recordChanged) platform::CheckIo(WriteIdxRecord(IdxPath(), i, entry), "SaveEntry");
+    return;
+  }
+  if (!recordChanged) {
+    platform::CheckIo(WriteDatBlock(DatPath(), entry.CommentNo, list.Comment), "SaveEntry");
+    return;
+  }
+  // Both change. Written one after the other in place, a kill between the
+  // two writes would leave the new comment under the old record. So the
+  // record is switched to a copy of the new comment in a spare block at the
+  // end, the entry's own block rewritten while nothing names it, the record
+  // switched back and the spare cut off: each write changes one thing, and
+  // the files end byte for byte as the two writes would have left them.
+  BbsRecord switched = entry;
+  switched.CommentNo = static_cast<std::uint16_t>(blocks + 1);
+  platform::CheckIo(WriteDatBlock(DatPath(), switched.CommentNo, list.Comment), "SaveEntry");
+  platform::CheckIo(WriteIdxRecord(IdxPath(), i, switched), "SaveEntry");
   platform::CheckIo(WriteDatBlock(DatPath(), entry.CommentNo, list.Comment), "SaveEntry");
   platform::CheckIo(WriteIdxRecord(IdxPath(), i, entry), "SaveEntry");
+  platform::CheckIo(TruncateDat(DatPath(), blocks), "SaveEntry");
 }
 
 void WriteList() {

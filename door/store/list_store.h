@@ -58,7 +58,11 @@ bool LoadList();
 void ReadComment(int i);
 
 // Writes the list's Comment as entry i's block (a new block at the end of
-// VELDRIX.DAT when the entry has none yet) and entry i as record i.
+// VELDRIX.DAT when the entry has none yet) and entry i as record i, in an
+// order that survives a kill at any moment: the files then hold the entry as
+// it was or as it is now (a new entry: the list without it, and perhaps a
+// block at the end that no entry names), never a record with a comment that
+// is not its own.
 void SaveEntry(int i);
 
 // Rewrites VELDRIX.IDX with entries 1..Count through a temporary file and a

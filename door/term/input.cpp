@@ -349,4 +349,20 @@ void RedrawStatusLine() {
 
 void Delay(int ms) { platform::SleepMs(ms); }
 
+void WaitSysopKey() {
+  for (;;) {
+    if (platform::LocalKeyPressed()) {
+      // An extended key is taken whole, so its scan code is not read later
+      // as a key of its own.
+      if (platform::LocalReadKey() == 0 && platform::LocalKeyPressed()) platform::LocalReadKey();
+      return;
+    }
+    CheckLocalEnd();
+    if (!serial::PortCarrier()) CarrierLostExit();
+    if (platform::LocalKeyboardFd() < 0 && platform::ViewerKeyFds().empty()) return;
+    platform::RefreshViewers();
+    platform::SleepMs(10);
+  }
+}
+
 }  // namespace term

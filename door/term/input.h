@@ -104,5 +104,9 @@ void RedrawStatusLine();
 
 // A fixed pause (the waits inside an escape sequence, before an ending).
 void Delay(int ms);
+// Waits for one key at the sysop's keyboard or viewer while the caller
+// waits; a hang-up (and in a local session the end signals) still ends the
+// session. Returns at once when no key can come.
+void WaitSysopKey();
 
 }  // namespace term

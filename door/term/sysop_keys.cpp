@@ -15,7 +15,6 @@
 #include "door/term/ticker.h"
 #include "platform/console.h"
 #include "platform/console_viewer.h"
-#include "platform/key_wait.h"
 #include "platform/memory_left.h"
 
 namespace term {
@@ -42,7 +41,7 @@ void LocalAlert(const char* text) {
   platform::ConsoleWriteText(text);
   platform::ConsoleClrEol();
   platform::RefreshViewers();
-  platform::WaitLocalKey();
+  WaitSysopKey();
 }
 
 }  // namespace

@@ -493,13 +493,10 @@ TEST_F(DoorE2eTest, ARunTimeFaultIsShownToTheCallerAndEndsWithZero) {
   EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
   testsupport::CallerScreen screen;
   Screen(door, screen);
-  // The caller's screen is cleared first; the text follows where the
-  // cursor stood.
-  int row = 1;
-  while (row < 24 && screen.RowText(row).find("Runtime Error (") == std::string::npos) ++row;
-  EXPECT_EQ(screen.RowText(row), "Runtime Error (5): File access denied") << door.Output();
-  EXPECT_EQ(screen.RowText(row + 1), "Address = LoadList");
-  for (int other = 1; other < row; ++other) EXPECT_EQ(screen.RowText(other), "") << other;
+  // The caller's screen is cleared and the report starts at the top, also
+  // in terminals that leave the cursor where it was on a clear.
+  EXPECT_EQ(screen.RowText(1), "Runtime Error (5): File access denied") << door.Output();
+  EXPECT_EQ(screen.RowText(2), "Address = LoadList");
   EXPECT_FALSE(Exists("INUSE.FLG"));
   EXPECT_TRUE(Has(Log(), "Runtime error #")) << Log();
 }
@@ -616,6 +613,9 @@ TEST_F(DoorE2eTest, ACrashIsReportedOnTheDescriptorTheHostLeftOpen) {
   door.Signal(SIGSEGV);
   door.Wait();
   EXPECT_TRUE(Has(door.VisibleText(), "Runtime Error (")) << door.VisibleText();
+  testsupport::CallerScreen screen;
+  Screen(door, screen);
+  EXPECT_EQ(screen.RowText(1).substr(0, 15), "Runtime Error (") << door.Output();
   EXPECT_FALSE(Exists("INUSE.FLG"));
 }
 

@@ -109,6 +109,24 @@ TEST_F(UartTest, AnIrqOnTheSecondControllerUnmasksTheCascade) {
   EXPECT_EQ(pc.PicMask(0) & 0x04, 0);  // the cascade stays as it is
 }
 
+// Open together, each port hears its own line to the end, and each gets
+// back the interrupt-enable register it had before its own open.
+TEST_F(UartTest, PortsOnBothControllersOpenTogetherKeepTheirOwnLines) {
+  pc.Out(0x3F9, 0x01);  // COM1's register as something before the door left it
+  ASSERT_TRUE(UartOpen(4, 16, 16));
+  ASSERT_TRUE(UartOpen(1, 16, 16));
+  for (char c : std::string("st")) pc.Receive(0x2E8, static_cast<unsigned char>(c));
+  EXPECT_EQ(UartReceive(4), 's');
+  EXPECT_EQ(UartReceive(4), 't');  // the second controller got its end-of-interrupt
+  for (char c : std::string("uv")) pc.Receive(0x3F8, static_cast<unsigned char>(c));
+  EXPECT_EQ(UartReceive(1), 'u');
+  EXPECT_EQ(UartReceive(1), 'v');
+  UartClose(1);
+  EXPECT_EQ(pc.InterruptEnable(0x3F8), 0x01);
+  UartClose(4);
+  EXPECT_EQ(pc.InterruptEnable(0x2E8), 0x00);
+}
+
 TEST_F(UartTest, TheInputRingKeepsItsFlagsAndDropsWhatDoesNotFit) {
   ASSERT_TRUE(UartOpen(1, 4, 4));
   const UartRing& input = TheUart().Ports[0].Input;

@@ -100,5 +100,5 @@ TEST_F(RemoteFaultTest, TheCallerReadsTheReport) {
   } catch (const platform::Termination&) {
   }
   session::ReportRunFault();
-  EXPECT_EQ(Sent(), "\x1b[0m\x1b[2JRuntime Error (2): File not found\r\nAddress = LoadList\r\n");
+  EXPECT_EQ(Sent(), "\x1b[0m\x1b[2J\x1b[HRuntime Error (2): File not found\r\nAddress = LoadList\r\n");
 }

@@ -1,4 +1,4 @@
-// Every kill point of a delete, a purge and the exit rewrite: a child
+// Every kill point of a delete, a purge, the exit rewrite and a save: a child
 // process runs the operation and is killed just before its n-th file
 // operation, for n = 1, 2, ... until the operation finishes unkilled. After
 // each kill the files must hold the old list or the new one (an unnamed
@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "door/store/list_delete.h"
@@ -37,6 +38,8 @@ struct Sweep {
   int blocks;
   std::function<void()> operation;
   Names before, after;
+  std::map<std::string, std::string> newComment = {};  // a board whose comment alone changes
+  int saved = 0;  // the list position a save writes
 };
 
 class KillSweepTest : public StoreTest {
@@ -81,7 +84,11 @@ class KillSweepTest : public StoreTest {
       ASSERT_LE(r.CommentNo, blocks) << when << ": " << r.Name.str() << " lost its comment";
       store::CommentBlock block;
       ASSERT_EQ(store::ReadDatBlock(store::DatPath(), r.CommentNo, block), 0);
-      EXPECT_EQ(block.Lines[0].str(), CommentOf(r.Name.str())) << when << ": " << r.Name.str();
+      const std::string line = block.Lines[0].str();
+      auto changed = s.newComment.find(r.Name.str());
+      if (changed == s.newComment.end() || line != changed->second) {
+        EXPECT_EQ(line, CommentOf(r.Name.str())) << when << ": " << r.Name.str();
+      }
     }
     if (when.find("saved") == std::string::npos) {
       EXPECT_TRUE(names == s.before || names == s.after) << when << ": neither the old nor the new list";
@@ -158,6 +165,65 @@ TEST_F(KillSweepTest, EveryKillPointOfTheExitRewriteLeavesAWholeList) {
                           all, all});
   EXPECT_GT(points, 2);
   std::printf("exit rewrite: %ld kill points\n", points);
+}
+
+// The saves an edit, a verify and an add make: entry 2 (B, block 2) and
+// entry 3 (C, no block yet) of A B C D, and a new entry E.
+std::vector<Sweep> SaveSweeps() {
+  std::vector<store::BbsRecord> records = {Entry("A", 1), Entry("B", 2), Entry("C", 0), Entry("D", 3)};
+  Names all = {"A", "B", "C", "D"};
+  auto edit = [](int i, const std::string& name, const std::string& comment) {
+    return [=] {
+      store::TheList().Entries[i]->Name = name;
+      store::TheList().Comment = storetest::Comment(comment);
+      store::SaveEntry(i);
+    };
+  };
+  return {
+      {"save of a new name and comment", records, 3, edit(2, "B2", "b2"), all, {"A", "B2", "C", "D"}, {}, 2},
+      {"save of a new comment alone", records, 3, edit(2, "B", "b, edited"), all, all, {{"B", "b, edited"}}, 2},
+      {"save of a verify", records, 3,
+       [] {
+         store::ReadComment(2);
+         store::TheList().Entries[2]->Verified += 1;
+         store::SaveEntry(2);
+       },
+       all, all, {}, 2},
+      {"save of an entry's first comment", records, 3, edit(3, "C2", "c2"), all, {"A", "B", "C2", "D"}, {}, 3},
+      {"save of a new entry", records, 3,
+       [] {
+         store::AppendEntry(Entry("E"));
+         store::TheList().Comment = storetest::Comment("e");
+         store::SaveEntry(5);
+       },
+       all, {"A", "B", "C", "D", "E"}, {}, 5},
+  };
+}
+
+TEST_F(KillSweepTest, EveryKillPointOfASaveLeavesTheOldEntryOrTheNewOne) {
+  for (const Sweep& s : SaveSweeps()) {
+    long points = SweepAll(s);
+    EXPECT_GE(points, 2) << s.name;
+    std::printf("%s: %ld kill points\n", s.name.c_str(), points);
+  }
+}
+
+// However the writes are ordered, a save ends with the files exactly as
+// writing the comment block and then the record in place leaves them.
+TEST_F(KillSweepTest, ASaveEndsByteForByteAsTheTwoWritesInPlace) {
+  for (const Sweep& s : SaveSweeps()) {
+    Prepare(s);
+    s.operation();
+    const std::string idx = home.Read("VELDRIX.IDX"), dat = home.Read("VELDRIX.DAT");
+    const store::BbsRecord entry = *store::TheList().Entries[s.saved];
+    const store::CommentBlock comment = store::TheList().Comment;
+
+    Prepare(s);
+    ASSERT_EQ(store::WriteDatBlock(store::DatPath(), entry.CommentNo, comment), 0);
+    ASSERT_EQ(store::WriteIdxRecord(store::IdxPath(), s.saved, entry), 0);
+    EXPECT_EQ(idx, home.Read("VELDRIX.IDX")) << s.name;
+    EXPECT_EQ(dat, home.Read("VELDRIX.DAT")) << s.name;
+  }
 }
 
 }  // namespace

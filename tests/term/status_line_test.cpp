@@ -215,6 +215,36 @@ TEST_F(StatusLineTest, AltJWithoutATerminalForTheShellSaysSoAndCarriesOn) {
   EXPECT_EQ(Screen().CursorY(), 5);
 }
 
+// The sysop answers the message with a function key: it is taken whole,
+// so its scan code never reaches the screen as a key of its own.
+TEST_F(StatusLineTest, AnExtendedKeyAnswersTheShellMessageWhole) {
+  testsupport::TestViewer viewer;
+  platform::AttachViewer(&viewer);
+  EXPECT_EQ(SysopKeys(std::string("\0$\0;", 4)), 'k');
+  EXPECT_FALSE(TheStatusLine().HelpLineShown);
+}
+
+// A caller who hangs up while the door waits for the sysop to read the
+// message still leaves through the forced exit.
+TEST_F(StatusLineTest, AHangUpWhileTheShellMessageWaitsEndsTheSession) {
+  // The caller hangs up once the sysop's viewer shows the message.
+  struct HangUpViewer : testsupport::TestViewer {
+    testsupport::FakeLine* line = nullptr;
+    void Refresh() override {
+      testsupport::TestViewer::Refresh();
+      if (shown.find(" Error shelling out!") != std::string::npos) line->DropCarrier();
+    }
+  } viewer;
+  viewer.line = &line;
+  platform::AttachViewer(&viewer);
+  platform::LocalKeyboardPush(std::string("\0$", 2));
+  EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
+  std::string log = LogText();
+  EXPECT_NE(log.find("SysOp shelled to DOS."), std::string::npos);
+  EXPECT_NE(log.find("Lost carrier."), std::string::npos);
+  EXPECT_EQ(log.find("SysOp returned from DOS shell."), std::string::npos);
+}
+
 TEST_F(StatusLineTest, AnyOtherExtendedKeyIsNotTheSysops) {
   unsigned char key = 9;
   EXPECT_FALSE(SysopKey(72, key));  // Up
