@@ -63,14 +63,14 @@ std::string Lines(const std::string& text) {
   return out;
 }
 
-}  // namespace
+// The open batch of lines, if any.
+struct LogState {
+  int batchDepth = 0;
+  std::string pending;
+};
+LogState logState;
 
-std::string LogDate() { return DateOf(platform::Now()); }
-
-std::string LogTime() { return TimeOf(platform::Now()); }
-
-int WriteLog(const std::string& text) {
-  if (TheConfig().LogDisabled) return 0;
+int AppendToLog(const std::string& lines) {
   std::string path = platform::HomeDir() + "VELDRIX.LOG";
   platform::DosFile file;
   bool open = false;
@@ -93,9 +93,32 @@ int WriteLog(const std::string& text) {
     }
   }
   if (!open) return platform::kAccessDenied;
-  std::string lines = Lines(text);
   platform::FileWrite(file, lines.data(), lines.size());
   return platform::FileClose(file);
+}
+
+}  // namespace
+
+std::string LogDate() { return DateOf(platform::Now()); }
+
+std::string LogTime() { return TimeOf(platform::Now()); }
+
+int WriteLog(const std::string& text) {
+  if (TheConfig().LogDisabled) return 0;
+  if (logState.batchDepth > 0) {
+    logState.pending += Lines(text);
+    return 0;
+  }
+  return AppendToLog(Lines(text));
+}
+
+LogBatch::LogBatch() { ++logState.batchDepth; }
+
+LogBatch::~LogBatch() {
+  if (--logState.batchDepth > 0) return;
+  std::string lines;
+  lines.swap(logState.pending);
+  if (!lines.empty()) AppendToLog(lines);
 }
 
 }  // namespace session

@@ -1,5 +1,5 @@
 // VELDRIX.LOG, the shared activity log: one line per event, appended by
-// every node, opened and closed for each line.
+// every node, opened and closed for each line (or each batch of lines).
 #pragma once
 
 #include <string>
@@ -12,6 +12,18 @@ namespace session {
 // Returns the result of the final close (0 = fine); nothing is written
 // when the log is disabled.
 int WriteLog(const std::string& text);
+
+// While a LogBatch lives, WriteLog collects the lines and the batch's end
+// appends them in one go: a start-up purge of hundreds of entries would
+// otherwise open and close the log twice per entry. Nested batches write at
+// the end of the outermost one.
+class LogBatch {
+ public:
+  LogBatch();
+  ~LogBatch();
+  LogBatch(const LogBatch&) = delete;
+  LogBatch& operator=(const LogBatch&) = delete;
+};
 
 // The date and time as the log writes them.
 std::string LogDate();  // DD/MM/YYYY of now

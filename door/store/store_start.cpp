@@ -16,17 +16,21 @@ std::vector<std::string> PurgeStaleEntries(int purgeDays) {
   // The deletes are made in memory one after another and written as one
   // change, so a long purge rewrites the list files once, not per entry.
   DeleteRun run = BeginDeletes();
-  int p = 1;
-  while (p <= list.Count) {
-    // A deleted entry's successor moves into its place and is looked at next.
-    if (list.Entries[p]->Verified > limit) {
-      ++p;
-      continue;
+  {
+    // Its lines reach the log in one append, before the files change.
+    session::LogBatch batch;
+    int p = 1;
+    while (p <= list.Count) {
+      // A deleted entry's successor moves into its place and is looked at next.
+      if (list.Entries[p]->Verified > limit) {
+        ++p;
+        continue;
+      }
+      std::string name = list.Entries[p]->Name.str();
+      session::WriteLog("MAINTENANCE: Deleting BBS \"" + name + "\".");
+      purged.push_back(name);
+      DeleteInRun(run, p);
     }
-    std::string name = list.Entries[p]->Name.str();
-    session::WriteLog("MAINTENANCE: Deleting BBS \"" + name + "\".");
-    purged.push_back(name);
-    DeleteInRun(run, p);
   }
   FinishDeletes(run);
   if (list.Count == 0) CreateDefaultList();

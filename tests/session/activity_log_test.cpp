@@ -42,6 +42,28 @@ TEST_F(LogTest, TheFirstLineCreatesTheLogWithItsHeader) {
   EXPECT_EQ(LogText(), kHeader + kPrefix + "Hello\r\n" + "01/06/1996 09:05 \xF9" + "Again\r\n");
 }
 
+// A batch's lines keep their order and their own time, and reach the log
+// together when the outermost batch ends.
+TEST_F(LogTest, ABatchAppendsItsLinesInOneGoAtItsEnd) {
+  session::WriteLog("Before");
+  {
+    session::LogBatch batch;
+    session::WriteLog("One");
+    {
+      session::LogBatch inner;
+      clock.Set(1996, 6, 1, 12, 1, 0);
+      session::WriteLog("Two");
+    }
+    EXPECT_EQ(Events(), kPrefix + "Before\r\n");
+    session::WriteLog("Three");
+  }
+  EXPECT_EQ(Events(), kPrefix + "Before\r\n" + kPrefix + "One\r\n" + "01/06/1996 12:01 \xF9Two\r\n" +
+                          "01/06/1996 12:01 \xF9Three\r\n");
+  { session::LogBatch empty; }
+  session::WriteLog("After");
+  EXPECT_EQ(Events().substr(Events().size() - 7), "After\r\n");
+}
+
 struct WrapCase {
   std::string text;
   std::vector<std::string> pieces;
