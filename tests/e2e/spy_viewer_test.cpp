@@ -183,17 +183,19 @@ TEST_F(SpyViewerTest, TheSysopWatchesChatsAndEjectsFromTheViewer) {
 }
 
 // Ctrl-C typed while the shell runs reaches the shell alone, also a shell
-// that keeps no process group of its own (here cat): it ends, and the viewer
-// and the door carry on.
+// that keeps no process group of its own (here cat, once it says it reads
+// the terminal): it ends, and the viewer and the door carry on.
 TEST_F(SpyViewerTest, CtrlCInTheShellReachesOnlyTheShell) {
+  dir.Write("cat-shell", "#!/bin/sh\necho cat-ready\nexec cat\n");
+  std::filesystem::permissions(home + "cat-shell", std::filesystem::perms::owner_all);
   DoorProcess door(home, {});
   ASSERT_TRUE(door.WaitFor("BBS Name")) << door.ErrorText();
-  SpyProcess spy(home, {}, "/bin/cat");
+  SpyProcess spy(home, {}, home + "cat-shell");
   ASSERT_TRUE(spy.WaitFor("BBS Name", 3)) << spy.Output();
   spy.Send("\x1b" "j");
-  ASSERT_TRUE(spy.WaitFor("Type EXIT to return to Veldrix.", 1)) << spy.Output();
+  ASSERT_TRUE(spy.WaitFor("cat-ready")) << spy.Output();
   spy.Send("typed to cat\r");
-  ASSERT_TRUE(spy.WaitFor("typed to cat", 3)) << spy.Output();  // cat's answer
+  ASSERT_TRUE(spy.WaitFor("typed to cat")) << spy.Output();  // cat reads the terminal
   spy.Send("\x03");
   EXPECT_TRUE(spy.WaitFor("BBS Name", 3)) << spy.Output();
   EXPECT_TRUE(spy.WaitFor("Ann Lee", 25));
