@@ -87,7 +87,9 @@ TEST_F(StoreTest, AnAbandonedEditIsPutBackWithItsComment) {
   EXPECT_EQ(store::TheList().Comment.Lines[4].str(), "last line");
   store::SetCommentLine(0, "nowhere");
   store::SetCommentLine(6, "nowhere");
-  EXPECT_EQ(store::TheList().Comment.Lines[1].str(), "") << "a line outside 1..5 changes nothing";
+  Names lines;
+  for (const auto& line : store::TheList().Comment.Lines) lines.push_back(line.str());
+  EXPECT_EQ(lines, (Names{"typed", "", "", "", "last line"})) << "a line outside 1..5 changes nothing";
 
   store::RestoreEntry(2, saved, savedComment);
   EXPECT_EQ(NamesInMemory(), (Names{"Alpha", "Beta"}));
