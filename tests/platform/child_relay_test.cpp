@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/child_process.h"
+#include "tests/support/pty_pair.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -172,12 +173,9 @@ TEST_F(ChildRelayRun, AChildThatCannotStartIsReportedAndNothingIsRelayed) {
 // The relay reads the tty itself: raw, the caller's CR comes as it is and
 // the child's LF goes out as it is; afterwards the tty is as it was.
 TEST(ChildRelayTty, ATtyLineIsRawWhileRelayedAndGetsItsSettingsBack) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
+  testsupport::PtyPair pty;
+  ASSERT_GE(pty.slave, 0);
+  const int master = pty.master, slave = pty.slave;
   struct termios before {};
   ASSERT_EQ(tcgetattr(slave, &before), 0);
   ASSERT_TRUE(before.c_lflag & ICANON);
@@ -200,8 +198,6 @@ TEST(ChildRelayTty, ATtyLineIsRawWhileRelayedAndGetsItsSettingsBack) {
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(after.c_oflag, before.c_oflag);
-  close(slave);
-  close(master);
 }
 
 }  // namespace
