@@ -168,6 +168,12 @@ void CopyPath(char* to, std::size_t size, const std::string& from) {
 }  // namespace
 
 void InstallFaultSignals(const FaultSignalSetup& setup) {
+#ifdef VELDRIX_FUZZING
+  // Under the fuzzer the sanitizers report a crash themselves; a report
+  // that ends with exit code 0 would hide it.
+  (void)setup;
+  return;
+#endif
   CopyPath(flagPath, sizeof flagPath, setup.InUseFlagPath);
   CopyPath(logPath, sizeof logPath, setup.LogPath);
   flagSize = setup.InUseFlagBytes.size() < sizeof flagBytes ? setup.InUseFlagBytes.size() : 0;

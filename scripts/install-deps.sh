@@ -3,7 +3,7 @@
 # Run as root (or with sudo available); does nothing when all are present.
 set -e
 packages="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev
-  zip unzip arj jlha-utils lrzsz"
+  zip unzip arj jlha-utils lrzsz clang libclang-rt-dev"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

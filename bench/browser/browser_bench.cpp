@@ -53,13 +53,49 @@ int Run(std::vector<std::string> args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::int32_t Today() {
+  std::time_t t = std::time(nullptr);
+  std::tm now = *std::localtime(&t);
+  return store::DayNumber(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+}
+
+// 500 boards; with `stale`, nine in ten were last verified 100 days ago
+// and each board has a comment block, so the start-up purge has work.
+void WriteList(const std::string& home, bool stale) {
+  std::int32_t today = Today();
+  std::string index, comments;
+  for (int i = 1; i <= store::kMaxEntries; ++i) {
+    store::BbsRecord r;
+    r.Name = "Bench Board " + std::to_string(i);
+    r.SysOp = "Sysop " + std::to_string(i);
+    r.Phone = "555-010-" + std::to_string(1000 + i);
+    r.Location = "Town " + std::to_string(i);
+    r.MinBaud = 1;
+    r.MaxBaud = 8;
+    r.Created = r.Verified = today - (i % 40);
+    if (stale) {
+      if (i % 10 != 0) r.Verified = today - 100;
+      r.CommentNo = static_cast<std::uint16_t>(store::kMaxEntries + 1 - i);
+      store::CommentBlock block;
+      block.Lines[0] = "Comment of board " + std::to_string(store::kMaxEntries + 1 - (i));
+      auto c = store::EncodeComment(block);
+      comments.append(reinterpret_cast<const char*>(c.data()), c.size());
+    }
+    auto bytes = store::EncodeRecord(r);
+    index.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  WriteFile(home + "VELDRIX.IDX", index);
+  WriteFile(home + "VELDRIX.DAT", comments);
+}
+
 // A home with the door, its configuration (no logo, so the list is the
 // first screen), a caller's DOOR.SYS and 500 boards.
-std::string MakeHome() {
+std::string MakeHome(bool purge) {
   char pattern[] = "/tmp/veldrix-bench-XXXXXX";
   std::string home = std::string(mkdtemp(pattern)) + "/";
   std::filesystem::copy_file(BinDir() + "/veldrix", home + "veldrix");
-  WriteFile(home + "cfg.txt", "BbsName = \"Bench Board\"\nShowLogo = no\nInactivityTimeout = 0\n");
+  WriteFile(home + "cfg.txt", std::string("BbsName = \"Bench Board\"\nShowLogo = no\nInactivityTimeout = 0\n") +
+                                 (purge ? "PurgeDays = 30\n" : ""));
   if (Run({BinDir() + "/veldrix-cfg", "build", home + "cfg.txt", home + "VELDRIX.CFG"}) != 0) {
     std::fprintf(stderr, "veldrix-cfg failed\n");
     std::exit(1);
@@ -76,24 +112,7 @@ std::string MakeHome() {
     doorSys += std::string(value) + "\r\n";
   }
   WriteFile(home + "DOOR.SYS", doorSys);
-  std::time_t t = std::time(nullptr);
-  std::tm now = *std::localtime(&t);
-  std::int32_t today = store::DayNumber(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
-  std::string index;
-  for (int i = 1; i <= store::kMaxEntries; ++i) {
-    store::BbsRecord r;
-    r.Name = "Bench Board " + std::to_string(i);
-    r.SysOp = "Sysop " + std::to_string(i);
-    r.Phone = "555-010-" + std::to_string(1000 + i);
-    r.Location = "Town " + std::to_string(i);
-    r.MinBaud = 1;
-    r.MaxBaud = 8;
-    r.Created = r.Verified = today - (i % 40);
-    auto bytes = store::EncodeRecord(r);
-    index.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  }
-  WriteFile(home + "VELDRIX.IDX", index);
-  WriteFile(home + "VELDRIX.DAT", "");
+  WriteList(home, false);
   return home;
 }
 
@@ -169,11 +188,14 @@ Stats Summary(std::vector<double> v) {
   return {v[v.size() / 2], v.front(), v.back()};
 }
 
-int Startup(int runs) {
-  std::string home = MakeHome();
+// With `purge`, each run starts from 500 boards of which 450 are purged
+// before the first screen.
+int Startup(int runs, bool purge) {
+  std::string home = MakeHome(purge);
   std::vector<double> times;
   std::size_t bytes = 0;
   for (int i = 0; i < runs; ++i) {
+    if (purge) WriteList(home, true);
     auto start = Clock::now();
     Door door(home);
     if (!door.WaitFor(kScreenDone, 0)) {
@@ -186,9 +208,9 @@ int Startup(int runs) {
   }
   Stats s = Summary(times);
   std::fprintf(stderr,
-               "startup (500 entries, to the first complete main screen): median %.2f ms "
+               "startup (500 entries%s, to the first complete main screen): median %.2f ms "
                "(min %.2f, max %.2f) over %d runs; %zu bytes\n",
-               s.median, s.min, s.max, runs, bytes);
+               purge ? ", 450 of them purged" : "", s.median, s.min, s.max, runs, bytes);
   std::filesystem::remove_all(home);
   return 0;
 }
@@ -207,7 +229,7 @@ double KeyLatency(Door& door, const std::string& key) {
 }
 
 int Keys(int presses) {
-  std::string home = MakeHome();
+  std::string home = MakeHome(false);
   Door door(home);
   if (!door.WaitFor(kScreenDone, 0)) return 1;
   struct KeyCase {
@@ -239,8 +261,9 @@ int Keys(int presses) {
 int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   int n = argc >= 3 ? std::atoi(argv[2]) : 0;
-  if (argc >= 2 && std::strcmp(argv[1], "startup") == 0) return Startup(n > 0 ? n : 21);
+  if (argc >= 2 && std::strcmp(argv[1], "startup") == 0) return Startup(n > 0 ? n : 21, false);
+  if (argc >= 2 && std::strcmp(argv[1], "purge") == 0) return Startup(n > 0 ? n : 21, true);
   if (argc >= 2 && std::strcmp(argv[1], "keys") == 0) return Keys(n > 0 ? n : 51);
-  std::fprintf(stderr, "usage: veldrix-browser-bench startup [RUNS] | keys [PRESSES]\n");
+  std::fprintf(stderr, "usage: veldrix-browser-bench startup [RUNS] | purge [RUNS] | keys [PRESSES]\n");
   return 2;
 }

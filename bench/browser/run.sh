@@ -2,7 +2,8 @@
 # Measures the browser's speed figures on the real door program:
 #  1. start-up to the first complete main screen with a 500-entry list
 #     (goal: a median of 20 ms or less), and the write() calls and bytes
-#     that carry that screen to the caller (counted by strace);
+#     that carry that screen to the caller (counted by strace); the same
+#     start-up with a purge of 450 stale entries;
 #  2. the time from a key on the main screen to the first byte of the
 #     answer: Down as one byte, Down as ESC [ B, and N (goal: 1 ms or less).
 # Usage: bench/browser/run.sh [BUILD_DIR]   (default: build)
@@ -13,6 +14,9 @@ BENCH=$BUILD/bin/veldrix-browser-bench
 
 echo "== start-up to the first main screen, 500 entries"
 "$BENCH" startup 21
+
+echo "== the same start-up when the purge deletes 450 of the 500 entries"
+"$BENCH" purge 21
 
 echo "== key to first answer byte"
 "$BENCH" keys 51

@@ -6,7 +6,8 @@
 #  2. the sort step alone, as the exit and the download run it;
 #  3. the time from a key to the first byte of the answer: a character
 #     typed into a field of the entry editor, and Right in the viewer's
-#     command bar (goal: 1 ms or less).
+#     command bar (goal: 1 ms or less);
+#  4. the save behind an edit, a verify and an add, in process.
 # Usage: bench/entry/run.sh [BUILD_DIR]   (default: build)
 set -e
 BUILD=${1:-build}
@@ -21,3 +22,6 @@ echo "== key to first answer byte in the editor and the viewer"
 
 echo "== the sort step alone (the exit's and the download's)"
 "$BUILD/bin/veldrix-sort-bench" 101
+
+echo "== the save behind an edit, a verify and an add"
+"$BUILD/bin/veldrix-save-bench" 101

@@ -146,7 +146,7 @@ bool ChooseFormats() {
           RowText(row, true);
         } else if (row == kAbort) {
           return false;
-        } else if (ListFormats() == 0) {
+        } else if (row == kCreate && ListFormats() == 0) {
           term::GotoXY(31, 15);
           term::SetColour(c.ColourHighlight, c.ColourHighlightBack);
           term::SendText("Nothing to create!");

@@ -1,5 +1,7 @@
 #include "door/export/list_writer.h"
 
+#include <algorithm>
+
 #include "door/export/export_state.h"
 #include "door/session/activity_log.h"
 #include "door/session/config.h"
@@ -61,8 +63,15 @@ store::CommentBlock CommentOf(const std::string& datBytes, const store::BbsRecor
 }
 
 std::string ReadCommentFile(const char* where) {
+  // Only as far as the last block an entry names: the rest is never used,
+  // and a huge file must not exhaust memory.
+  int last = 0;
+  const store::BbsList& list = store::TheList();
+  for (int i = 1; i <= list.Count; ++i) last = std::max(last, static_cast<int>(list.Entries[i]->CommentNo));
   std::string bytes;
-  platform::CheckIo(platform::ReadWholeFile(store::DatPath(), bytes), where);
+  platform::CheckIo(platform::ReadWholeFile(store::DatPath(), bytes,
+                                            static_cast<std::size_t>(last) * store::kCommentBytes),
+                    where);
   return bytes;
 }
 

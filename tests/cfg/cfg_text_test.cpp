@@ -242,4 +242,20 @@ TEST(CfgCommand, InitDumpBuildAndErrors) {
   EXPECT_EQ(RunCfg("dump " + (dir / "missing.cfg") + " 2>/dev/null"), 1);
 }
 
+// A backslash is part of a Linux directory's name: the files are written
+// and read in "ho\me/", never in "ho/me/".
+TEST(CfgCommand, ADirectoryWithABackslashKeepsItsFiles) {
+  ScratchDir dir;
+  dir.MakeDir("ho\\me");
+  dir.MakeDir("ho");
+  dir.MakeDir("ho/me");
+  const std::string odd = "'" + (dir / "ho\\me/") + "'";
+  ASSERT_EQ(RunCfg("init " + odd + "VELDRIX.CFG"), 0);
+  EXPECT_EQ(dir.Read("ho\\me/VELDRIX.CFG"), DefaultConfigBytes());
+  ASSERT_EQ(RunCfg("dump " + odd + "VELDRIX.CFG > " + odd + "cfg.txt"), 0);
+  ASSERT_EQ(RunCfg("build " + odd + "cfg.txt " + odd + "COPY.CFG"), 0);
+  EXPECT_EQ(dir.Read("ho\\me/COPY.CFG"), DefaultConfigBytes());
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "ho/me"));
+}
+
 }  // namespace

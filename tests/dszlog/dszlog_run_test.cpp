@@ -86,6 +86,13 @@ TEST_F(DszlogTest, WithoutDszlogTheFilesStillMoveIn) {
   EXPECT_FALSE(dir.Exists("DSZLOG.TXT"));
 }
 
+TEST_F(DszlogTest, ARelativeDirectoryIsLoggedAsAPlainFullPath) {
+  testsupport::ChangeDir inScratch(dir.path());
+  EXPECT_EQ(dszlog::RunDszlog({"./DATA/", "sh", "-c", "printf ad > AD.ANS"}), 0);
+  ASSERT_EQ(LogLines().size(), 1u);
+  EXPECT_EQ(exporting::ParseTransferLine(LogLines()[0]).FilePath, data() + "/AD.ANS");
+}
+
 TEST_F(DszlogTest, UsageErrors) {
   EXPECT_EQ(dszlog::RunDszlog({}), 2);
   EXPECT_EQ(dszlog::RunDszlog({data()}), 2);

@@ -38,6 +38,32 @@ TEST(Programs, ExitartBesideItsConfigurationMakesTheScreens) {
   EXPECT_EQ(shown.substr(shown.size() - 4), "\x1b[0m");          // the terminal's colours back
 }
 
+// The program in ".../ho\me/" finds its configuration there and writes
+// nothing into ".../ho/me/": argv[0] is cut at its last '/' only.
+TEST(Programs, ExitartInADirectoryWithABackslashStaysThere) {
+  ScratchDir dir;
+  dir.MakeDir("ho\\me");
+  dir.MakeDir("ho");
+  dir.MakeDir("ho/me");
+  const std::string odd = dir / "ho\\me/";
+  std::filesystem::copy_file(Exitart(), odd + "exitart");
+  exitart::ExitArtConfig cfg;
+  cfg.ListDir = odd;
+  cfg.OutputBase = odd + "GOODBYE";
+  cfg.TemplateCount = 1;
+  cfg.Templates[0] = odd + "TPL";
+  exitart::CfgBytes bytes = exitart::EncodeConfig(cfg);
+  dir.Write("ho\\me/EXITART.CFG", std::string(bytes.begin(), bytes.end()));
+  store::BbsRecord r;
+  r.Name = "Only Board";
+  ASSERT_EQ(store::WriteIdxRecord(odd + "VELDRIX.IDX", 1, r), 0);
+  dir.Write("ho\\me/TPL.ANS", "[%N1.12]");
+  dir.Write("ho\\me/TPL.ASC", "%N1.4\r\n");
+  EXPECT_EQ(Shell("cd /tmp && '" + odd + "exitart' > /dev/null"), 0);
+  EXPECT_EQ(dir.Read("ho\\me/GOODBYE.ANS"), "[Only Board  ]");
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "ho/me"));
+}
+
 TEST(Programs, ExitartWithoutConfigurationEndsWithCodeOne) {
   ScratchDir dir;
   std::filesystem::copy_file(Exitart(), dir / "exitart");

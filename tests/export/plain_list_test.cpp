@@ -2,6 +2,9 @@
 // rules and the progress marks in the formats box's status column.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "door/export/plain_list.h"
 #include "door/store/day_number.h"
@@ -118,6 +121,17 @@ TEST_F(PlainListTest, CommentLinesFollowTheRules) {
     const std::string afterBaud = file.substr(file.find("Verified : ") + 20);
     EXPECT_EQ(afterBaud, "\r\n\r\n" + section + kRule);
   }
+}
+
+// VELDRIX.DAT is read no further than the blocks the entries name, so a
+// comment file that is a link to a device that never ends is no trouble.
+TEST_F(PlainListTest, TheCommentFileIsReadOnlyAsFarAsTheEntriesName) {
+  HarbourLights();
+  ASSERT_EQ(std::remove((home + "VELDRIX.DAT").c_str()), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (home + "VELDRIX.DAT").c_str()), 0);
+  ASSERT_TRUE(exporting::WritePlainList());
+  EXPECT_NE(Written().find("  BBS   : Harbour Lights"), std::string::npos);
+  EXPECT_EQ(Written().find("Two lines"), std::string::npos);
 }
 
 TEST_F(PlainListTest, EmptyListGivesTheBannerAndFiveMarks) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 
 #include "door/serial/port_layer.h"
 #include "door/session/config_record.h"
@@ -53,6 +54,20 @@ TEST_F(RunFaultTest, APendingFaultIsReportedOnceAndCleared) {
 
   session::ReportRunFault();  // nothing pending: nothing more
   EXPECT_EQ(home.Read("VELDRIX.LOG"), log);
+}
+
+// An allocation failure that escapes the program goes the same way as the
+// door's own faults: the report, the log line, the flag removed.
+TEST_F(RunFaultTest, AnAllocationFailureIsReportedAsAHeapOverflow) {
+  home.Write("INUSE.FLG", "flag!!");
+  session::TheInUse().Held = true;
+  EXPECT_EQ(platform::RunGuarded([]() -> int { throw std::bad_alloc(); }), 203);
+  session::ReportRunFault();
+  EXPECT_FALSE(home.Exists("INUSE.FLG"));
+  EXPECT_EQ(platform::ConsoleRowText(1).substr(0, 40), "Runtime Error (203): Heap overflow error");
+  EXPECT_EQ(platform::ConsoleRowText(2).substr(0, 25), "Address = std::bad_alloc ");
+  std::string log = home.Read("VELDRIX.LOG");
+  EXPECT_NE(log.find("\xF9Runtime error #203 at std::bad_alloc\r\n"), std::string::npos) << log;
 }
 
 TEST_F(RunFaultTest, AFaultDuringTheSessionEndsWithExitCodeZero) {

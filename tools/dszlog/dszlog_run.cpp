@@ -74,7 +74,9 @@ int RunDszlog(const std::vector<std::string>& args) {
     return 2;
   }
   std::error_code ec;
-  const fs::path dir = fs::absolute(args[0], ec);
+  // The log names the files by a plain full path: a door that passes
+  // "./DATA/" logs "/home/DATA/AD.ANS", not "/home/./DATA/AD.ANS".
+  const fs::path dir = fs::absolute(args[0], ec).lexically_normal();
   fs::path scratch;
   if (ec || !fs::is_directory(dir) || !MakePrivateDir(dir, scratch)) {
     platform::WriteStderr("veldrix-dszlog: cannot use the directory " + args[0] + "\n");
