@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
+#include <regex>
 
 #include "door/export/archivers.h"
 #include "door/export/download_command.h"
@@ -123,6 +125,17 @@ TEST_F(DownloadTest, TwoProtocolsAskOnceAndRememberTheChoice) {
   Download(kDown + kDown + kDown + kDown + kDown + kDown + kEnter + kDown + kEnter + kEscape);
   EXPECT_TRUE(Shown("What Protocol Would"));
   EXPECT_EQ(exporting::TheExport().ChosenProtocol, 'Z');
+}
+
+// Each menu row leaves in one sweep from its left bar: only colour changes
+// between the opening bracket and the row's first dot, no cursor move.
+TEST_F(DownloadTest, MenuRowsAreDrawnWithoutCursorMovesInside) {
+  Protocols({{"Zmodem", 'Z', "exit 0"}, {"Xmodem", 'X', "exit 0"}});
+  Download("x" + kEscape);
+  const std::string sent = Sent();
+  const std::regex row(" {4,5}\\[(\x1b\\[[0-9;]*m)*\xFA");
+  const auto rows = std::distance(std::sregex_iterator(sent.begin(), sent.end(), row), std::sregex_iterator());
+  EXPECT_EQ(rows, 2 + 8) << "the protocol box's two rows and the formats box's eight";
 }
 
 TEST_F(DownloadTest, EscapeInTheFirstProtocolMenuEndsTheCommand) {
