@@ -138,6 +138,41 @@ TEST_F(DownloadTest, MenuRowsAreDrawnWithoutCursorMovesInside) {
   EXPECT_EQ(rows, 2 + 8) << "the protocol box's two rows and the formats box's eight";
 }
 
+// A redraw request in either menu or at the size question draws the list
+// screen again and then the menu or the question, where the caller was.
+TEST_F(DownloadTest, RedrawRequestsDrawTheListAndAskAgain) {
+  const struct {
+    const char* name;
+    int protocols;
+    std::string keys;
+    const char* asked;  // shown once before the redraw and once after
+    int highlightRow;   // a menu row still highlighted afterwards, 0 for none
+    int rowsDrawn;      // times the list rows were sent
+  } cases[] = {
+      {"protocol menu", 2, kDown + browsertest::kRedraw, "What Protocol Would", 11, 1},
+      {"formats menu", 1, kDown + browsertest::kRedraw, "Download List In What Formats?", 11, 1},
+      // The list screen, its rows once more, and the rows again after No.
+      {"size question", 1, kCreate + browsertest::kRedraw + "N", "Would You Like To Receive It?", 0, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.protocols == 2) {
+      Protocols({{"Zmodem", 'Z', "exit 0"}, {"Xmodem", 'X', "exit 0"}});
+    } else {
+      Protocols({{"Zmodem", 'Z', "exit 0"}});
+    }
+    exporting::ResetExport();
+    ClearSent();
+    Download(c.keys);
+    EXPECT_EQ(browsertest::Occurrences(Seen(), c.asked), 2);
+    EXPECT_EQ(browsertest::Occurrences(Seen(), "Board 06"), c.rowsDrawn);
+    if (c.highlightRow != 0) {
+      EXPECT_EQ(Cell(36, c.highlightRow).back, browsertest::kHighlightBack) << RowText(c.highlightRow);
+    }
+  }
+  EXPECT_TRUE(LogHas("User aborted downloaded."));
+}
+
 TEST_F(DownloadTest, EscapeInTheFirstProtocolMenuEndsTheCommand) {
   Protocols({{"Zmodem", 'Z', "exit 0"}, {"Xmodem", 'X', "exit 0"}});
   Download(kEscape);
