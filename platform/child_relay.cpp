@@ -98,7 +98,11 @@ class Relay {
     }
     if (pidFd >= 0) fds[count++] = {pidFd, POLLIN, 0};
     if (poll(fds, count, pidFd >= 0 ? -1 : kLookMs) < 0) {
-      if (errno == EINTR) Interrupted();
+      if (errno == EINTR) {
+        Interrupted();
+      } else {
+        poll(nullptr, 0, kLookMs);  // no memory for the wait: try again a little later
+      }
       return;
     }
     if (atIn >= 0 && fds[atIn].revents != 0) FromLine(fds[atIn].revents);

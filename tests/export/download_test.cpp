@@ -20,6 +20,7 @@
 #include "platform/local_keyboard.h"
 #include "tests/support/console_rows.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/export/export_fixture.h"
 
 namespace exporttest {
@@ -238,6 +239,36 @@ TEST_F(DownloadTest, LocalDownloadMovesTheArchiveToTheDirectory) {
   EXPECT_TRUE(LogHas("User downloaded file locally to directory " + target + "/."));
   EXPECT_TRUE(LogHas("Downloading BBS list."));
   std::filesystem::remove_all(target);
+}
+
+// A door killed while its archiver ran leaves BBS.AD.KEEP in place of the
+// host's BBS.AD; the next download puts it back, and packs it.
+TEST_F(DownloadTest, AHostAdLeftAsItsCopyComesBack) {
+  LocalCaller();
+  Protocols({});
+  WriteFile("BBS.AD.KEEP", "Host ad\r\n");
+  std::string target = "/tmp/vdl-XXXXXX";
+  ASSERT_NE(::mkdtemp(target.data()), nullptr);
+  Download(kCreate + "Y" + target + kEnter);
+  EXPECT_EQ(HomeFile("BBS.AD"), "Host ad\r\n");
+  EXPECT_FALSE(std::filesystem::exists(home + "BBS.AD.KEEP"));
+  EXPECT_EQ(testsupport::RunShell("unzip -Z1 '" + target + "/VLIST.ZIP' | grep -qx BBS.AD"), 0);
+  std::filesystem::remove_all(target);
+}
+
+TEST_F(DownloadTest, LocalDownloadToTheHomeItselfKeepsTheArchive) {
+  LocalCaller();
+  Protocols({});
+  // The home by a relative name, from its parent: the same directory
+  // spelt another way.
+  const std::filesystem::path self = std::filesystem::path(home).parent_path();
+  testsupport::ChangeDir inParent(self.parent_path().string());
+  Download(kCreate + "Y" + self.filename().string() + kEnter);
+  ASSERT_TRUE(std::filesystem::exists(home + "VLIST.ZIP")) << LogText();
+  EXPECT_EQ(testsupport::RunShell("unzip -Z1 '" + home + "VLIST.ZIP' | sort | tr '\\n' ' ' > '" + home + "names'"), 0);
+  EXPECT_EQ(HomeFile("names"), "LYNC.PHN TELEMPHN.FON TELIX.FON VLIST.ASC VLIST.FON ");
+  EXPECT_TRUE(LogHas("User downloaded file locally to directory " + self.filename().string() + "/."));
+  EXPECT_EQ(testsupport::ConsoleRows()[21].substr(1, 18), "Transfer Complete.");
 }
 
 TEST_F(DownloadTest, LocalDownloadRefusalsRemoveTheArchive) {
