@@ -15,6 +15,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/child_relay.h"
 #include "platform/run_error.h"
 
 namespace platform {
@@ -119,6 +120,20 @@ bool ReadStartReport(int fd, int& childErrno) {
   return got == static_cast<ssize_t>(sizeof childErrno);
 }
 
+// The relay reads and writes the line itself, byte for byte: a tty line
+// must not echo, edit or translate while it does.
+void MakeRawForRelay(int fd, const struct termios& saved) {
+  struct termios raw = saved;
+  cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(fd, TCSANOW, &raw);
+}
+
+void CloseIfOpen(int fd) {
+  if (fd >= 0) close(fd);
+}
+
 int ExitStatusOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) {
@@ -138,8 +153,16 @@ ChildRun RunChild(const std::string& interpreter, const std::string& command,
     run.startError = run.exitStatus = StartErrorFromErrno(errno);
     return run;
   }
-  const int in = line.inFd >= 0 ? line.inFd : null;
-  const int out = line.outFd >= 0 ? line.outFd : null;
+  const bool relayed = line.relay != nullptr && line.inFd >= 0 && line.outFd >= 0;
+  RelayChannel channel;
+  if (relayed && !OpenRelayChannel(channel)) {
+    run.startError = run.exitStatus = StartErrorFromErrno(errno);
+    close(null);
+    return run;
+  }
+  int in = line.inFd >= 0 ? line.inFd : null;
+  int out = line.outFd >= 0 ? line.outFd : null;
+  if (relayed) in = out = channel.child;
   const bool errorIsLine = SameFile(2, line.outFd) || SameFile(2, line.inFd);
   const int err = (isatty(2) == 1 || errorIsLine || fcntl(2, F_GETFL) < 0) ? null : 2;
 
@@ -149,31 +172,45 @@ ChildRun RunChild(const std::string& interpreter, const std::string& command,
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
     run.startError = run.exitStatus = StartErrorFromErrno(errno);
+    CloseIfOpen(channel.door);
+    CloseIfOpen(channel.child);
     close(null);
     return run;
   }
   pid_t pid = fork();
   if (pid == 0) StartInChild(interpreter, command, in, out, err, report[1]);
   close(report[1]);
+  // The child's end is the child's alone: its end of file is the child's.
+  CloseIfOpen(channel.child);
   if (pid < 0) {
     run.startError = run.exitStatus = StartErrorFromErrno(errno);
     close(report[0]);
+    CloseIfOpen(channel.door);
     close(null);
     return run;
   }
   int childErrno = 0;
   const bool startFailed = ReadStartReport(report[0], childErrno);
 
-  int status = 0;
   bool stopped = false;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) break;
-    if (!stopped && stopAsked && stopAsked()) {
+  auto stop = [&](bool lineGone) {
+    if (!stopped && (lineGone || (stopAsked && stopAsked()))) {
       EndTree(pid);
       stopped = true;
     }
+    return stopped;
+  };
+  if (relayed && !startFailed) {
+    if (tty) MakeRawForRelay(line.inFd, saved);
+    RelayWhileChildRuns(pid, channel.door, line, stop);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) break;
+    stop(false);
   }
   if (tty) tcsetattr(line.inFd, TCSANOW, &saved);
+  CloseIfOpen(channel.door);
   close(null);
   if (startFailed) {
     run.startError = run.exitStatus = StartErrorFromErrno(childErrno);

@@ -4,15 +4,33 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
+// What stands between a child program and a line that carries a protocol
+// of its own (telnet): the child then gets a channel of its own, and the
+// door's side of it is relayed to and from the line through these two
+// translations while the child runs. The owner of the line implements it;
+// the platform only moves the bytes.
+class ChildRelay {
+ public:
+  virtual ~ChildRelay() = default;
+  // The child's bytes as they must go out on the line.
+  virtual void FromChild(std::string_view bytes, std::string& toLine) = 0;
+  // The line's bytes as the child must read them; what the relay answers
+  // on the line by itself goes to `toLine`.
+  virtual void FromLine(std::string_view bytes, std::string& toChild, std::string& toLine) = 0;
+};
+
 // The caller's line as a child gets it: these descriptors become its
-// standard input and output. -1 = none (the child gets /dev/null).
+// standard input and output. -1 = none (the child gets /dev/null). With a
+// relay the child gets a channel of its own instead (see ChildRelay).
 struct ChildLine {
   int inFd = -1;
   int outFd = -1;
+  ChildRelay* relay = nullptr;
 };
 
 struct ChildRun {
@@ -32,6 +50,10 @@ struct ChildRun {
 // waits, `stopAsked` is consulted whenever a signal arrives; once it
 // answers true the child and every process it started are sent SIGTERM,
 // so a host ending the door does not wait for a transfer to finish.
+// With a relay, the door's end of the child's channel and the line are
+// relayed until the child ends (a tty line raw meanwhile), and the child's
+// last bytes reach the line before RunChild returns; a hang-up of the line
+// ends the child the same way as a stop.
 ChildRun RunChild(const std::string& interpreter, const std::string& command,
                   const ChildLine& line, const std::function<bool()>& stopAsked = {});
 

@@ -136,6 +136,12 @@ bool DirExists(const std::string& dosName) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+bool SameFile(const std::string& dosNameA, const std::string& dosNameB) {
+  struct stat a, b;
+  return ::stat(ResolvePath(dosNameA).c_str(), &a) == 0 && ::stat(ResolvePath(dosNameB).c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 DosFile::~DosFile() {
   if (fd >= 0) ::close(fd);
 }

@@ -26,6 +26,9 @@ bool FileExists(const std::string& dosName);  // false for a directory
 // link, even one that leads nowhere.
 bool NameExists(const std::string& dosName);
 bool DirExists(const std::string& dosName);  // and it can be entered
+// True when both names lead to one existing file (links followed), as a
+// directory typed in two spellings would.
+bool SameFile(const std::string& dosNameA, const std::string& dosNameB);
 
 // Append opens for writing at the end of the file, so lines written by
 // several nodes at once never overwrite each other.

@@ -92,18 +92,11 @@ class SpyConnection : public ConsoleViewer {
 
   void Refresh() override {
     if (fd_ < 0) return;
-    const Console& console = TheConsole();
-    if (console.bells != shownBells_ && pending_.empty()) {
-      int bells = console.bells - shownBells_;
-      pending_ += EncodeSpyMessage(kSpyBell, std::string(1, static_cast<char>(bells > 255 ? 255 : bells)));
-      shownBells_ = console.bells;
-    }
     // Each screen message is the whole screen, so while the viewer is
     // still reading one, a newer screen simply waits for the next refresh.
-    if (console.changes != shownChanges_ && pending_.empty()) {
-      pending_ += EncodeSpyMessage(kSpyScreen, EncodeConsoleScreen());
-      shownChanges_ = console.changes;
-    }
+    Flush();
+    if (fd_ < 0 || !pending_.empty()) return;
+    QueueNews();
     Flush();
   }
 
@@ -127,7 +120,9 @@ class SpyConnection : public ConsoleViewer {
   // end (or for the viewer or the caller to go away).
   ShellOutcome RunShell() override {
     if (fd_ < 0) return ShellOutcome::NoTerminal;
-    Refresh();
+    // The viewer shows the shell's screen before its terminal goes to the
+    // shell, also when it was still reading an older one.
+    QueueNews();
     if (!SendAll(fd_, pending_ + EncodeSpyMessage(kSpyShell, ""))) {
       Drop();
       return ShellOutcome::NoTerminal;
@@ -160,6 +155,20 @@ class SpyConnection : public ConsoleViewer {
   }
 
  private:
+  // The bells and the screen the viewer has not had yet.
+  void QueueNews() {
+    const Console& console = TheConsole();
+    if (console.bells != shownBells_) {
+      int bells = console.bells - shownBells_;
+      pending_ += EncodeSpyMessage(kSpyBell, std::string(1, static_cast<char>(bells > 255 ? 255 : bells)));
+      shownBells_ = console.bells;
+    }
+    if (console.changes != shownChanges_) {
+      pending_ += EncodeSpyMessage(kSpyScreen, EncodeConsoleScreen());
+      shownChanges_ = console.changes;
+    }
+  }
+
   void Flush() {
     while (!pending_.empty()) {
       ssize_t n = ::send(fd_, pending_.data(), pending_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -196,6 +205,9 @@ class SpyListener : public ConsoleViewer {
         if (errno == EINTR) continue;
         return;
       }
+      // A viewer that has just detached may not have been noticed yet: its
+      // end of the stream is read first, so the sysop can attach again.
+      connection.TakeKeys();
       if (!PeerMayWatch(peer)) {
         Refuse(peer, "Only the user who runs the door may watch it.");
       } else if (connection.Attached()) {

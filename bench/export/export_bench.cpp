@@ -5,11 +5,15 @@
 //   - the transfer: sz started by the door, rz on the caller's end, from
 //     the moment rz starts until it has the archive, in bytes per second;
 //   - the same archive sent by sz to rz run directly over a socketpair.
-// Usage: veldrix-export-bench RUNS [AD_MB]. With AD_MB, the host's BBS.AD
-// (which rides in every archive) holds that many megabytes of random bytes,
-// so the archive is large enough for the transfer rate to show past the
-// programs' start-up. Medians (minimum, maximum) go to
-// standard error. The door programs are taken from this program's folder.
+// Usage: veldrix-export-bench RUNS [AD_MB [telnet]]. With AD_MB, the host's
+// BBS.AD (which rides in every archive) holds that many megabytes of random
+// bytes, so the archive is large enough for the transfer rate to show past
+// the programs' start-up. With "telnet" the door runs with /T and rz runs
+// behind a caller's telnet client (the tests' one), so sz's bytes pass the
+// door's relay and the client's un-escaping; the first run also leaves sz
+// waiting for 5 s first and reports the door's CPU meanwhile (the relay
+// must wait in poll(), not spin). Medians (minimum, maximum) go
+// to standard error. The door programs are taken from this program's folder.
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -23,11 +27,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "door/store/bbs_record.h"
 #include "door/store/day_number.h"
+#include "tests/support/telnet_caller.h"
 
 namespace {
 
@@ -67,6 +74,7 @@ int Wait(pid_t pid) {
 }
 
 int gAdMegabytes = 0;
+bool gTelnet = false;
 
 std::string MakeHome() {
   char pattern[] = "/tmp/veldrix-xbench-XXXXXX";
@@ -149,7 +157,8 @@ struct Door {
       close(pair[1]);
       if (chdir(home.c_str()) != 0) _exit(126);
       const std::string program = home + "veldrix";
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      execl(program.c_str(), program.c_str(), gTelnet ? "/T" : static_cast<char*>(nullptr),
+            static_cast<char*>(nullptr));
       _exit(127);
     }
     close(pair[1]);
@@ -190,6 +199,33 @@ struct Figures {
   double packMs = 0, doorBps = 0, directBps = 0;
 };
 
+// User and system time of a process so far, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) utime = std::atol(field.c_str());
+    if (i == 15) stime = std::atol(field.c_str());
+  }
+  return utime + stime;
+}
+
+// The door's share of a core while sz, started by it, waits for a receiver.
+void ReportIdleRelay(pid_t door) {
+  const long before = CpuTicks(door);
+  const auto start = Clock::now();
+  sleep(5);
+  const double seconds = MsSince(start) / 1000.0;
+  const double ticks = static_cast<double>(CpuTicks(door) - before);
+  std::fprintf(stderr, "%-44s %10.3f %% of a core (%.0f ticks in %.1f s)\n", "door relaying while sz waits",
+               100.0 * ticks / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds, ticks, seconds);
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -218,11 +254,12 @@ double DirectTransfer(const std::string& file, const std::string& dir) {
   return static_cast<double>(fs::file_size(file)) / (ms / 1000.0);
 }
 
-bool OneRun(Figures& f) {
+bool OneRun(Figures& f, bool first) {
   const std::string home = MakeHome();
   bool ok = false;
   {
     Door door(home);
+    if (gTelnet) door.Send(testsupport::TelnetAcceptance());
     if (door.WaitFor("Quit")) {
       door.Send("D");
       if (door.WaitFor("Abort Download")) {
@@ -234,9 +271,13 @@ bool OneRun(Figures& f) {
           f.packMs = MsSince(start);
           door.Send("Y");
           if (door.WaitFor("Loading External Protocol...")) {
+            if (gTelnet && first) ReportIdleRelay(door.pid);
             auto begin = Clock::now();
-            pid_t rz = Start({"rz", "-q"}, door.fd, door.fd, home + "caller");
-            Wait(rz);
+            if (gTelnet) {
+              testsupport::RunBehindTelnet(door.fd, home + "caller", {"rz", "-q"}, 120000);
+            } else {
+              Wait(Start({"rz", "-q"}, door.fd, door.fd, home + "caller"));
+            }
             const double ms = MsSince(begin);
             const std::string got = home + "caller/BBSLIST.ZIP";
             if (fs::exists(got)) {
@@ -259,10 +300,11 @@ bool OneRun(Figures& f) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
   gAdMegabytes = argc > 2 ? std::atoi(argv[2]) : 0;
+  gTelnet = argc > 3 && std::string(argv[3]) == "telnet";
   std::vector<double> pack, door, direct;
   for (int i = 0; i < runs; ++i) {
     Figures f;
-    if (!OneRun(f)) {
+    if (!OneRun(f, i == 0)) {
       std::fprintf(stderr, "run %d failed\n", i + 1);
       return 1;
     }
@@ -271,7 +313,7 @@ int main(int argc, char** argv) {
     direct.push_back(f.directBps);
   }
   Report("Create Lists to the size question", pack, "ms");
-  Report("sz by the door to rz (bytes/s)", door, "B/s");
+  Report(gTelnet ? "sz by the door to rz, telnet line (bytes/s)" : "sz by the door to rz (bytes/s)", door, "B/s");
   Report("sz to rz directly (bytes/s)", direct, "B/s");
   return 0;
 }

@@ -4,7 +4,8 @@
 #  1. CPU the door uses while the caller thinks for 20 s, the status line's
 #     clock ticking on the viewer (target: at most 0.5 % of one core);
 #  2. time from a caller's key to the viewer receiving the updated screen,
-#     over 200 keys (target: 5 ms or less).
+#     over 200 keys (target: 5 ms or less), at the viewer's socket and as
+#     the real veldrix-spy draws it on its terminal.
 # Usage: bench/spy/run.sh [BUILD_DIR]   (default: build)
 set -e
 BUILD=${1:-build}
@@ -12,3 +13,4 @@ BENCH=$BUILD/bin/veldrix-spy-bench
 [ -x "$BENCH" ] || { echo "build $BENCH first" >&2; exit 1; }
 "$BENCH" "$BUILD/bin" idle 20
 "$BENCH" "$BUILD/bin" keys 200
+"$BENCH" "$BUILD/bin" viewer 200

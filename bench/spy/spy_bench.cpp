@@ -4,7 +4,12 @@
 //   idle SECONDS   CPU the door uses while the caller thinks and the
 //                  status line's clock ticks on the viewer
 //   keys COUNT     time from a caller's key to the viewer's updated screen
-// Usage: veldrix-spy-bench BIN_DIR idle SECONDS | keys COUNT
+//                  (the screen message's arrival at the viewer's socket)
+//   viewer COUNT   the same to the real veldrix-spy's terminal: until the
+//                  viewer has drawn the moved marker on its pseudo-terminal
+// Usage: veldrix-spy-bench BIN_DIR idle SECONDS | keys COUNT | viewer COUNT
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -143,6 +148,12 @@ int Idle(Door& door, platform::SpyClient& viewer, int seconds) {
   return 0;
 }
 
+void PrintTimes(const char* what, std::vector<double>& ms) {
+  std::sort(ms.begin(), ms.end());
+  std::printf("%s, %zu keys: median %.2f ms, 90th %.2f ms, max %.2f ms\n", what, ms.size(),
+              ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back());
+}
+
 int Keys(Door& door, platform::SpyClient& viewer, int count) {
   std::vector<double> ms;
   for (int i = 0; i < count; ++i) {
@@ -164,18 +175,75 @@ int Keys(Door& door, platform::SpyClient& viewer, int count) {
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
     ReadAvailable(door.line, 0);
   }
-  std::sort(ms.begin(), ms.end());
-  std::printf("caller's key to the viewer's updated screen, %d keys: median %.2f ms, "
-              "90th %.2f ms, max %.2f ms\n",
-              count, ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back());
+  PrintTimes("caller's key to the viewer's updated screen", ms);
   return 0;
+}
+
+// Reads the viewer's terminal output until it holds `text` or the time is up.
+bool PtyShows(int master, const std::string& text, int timeoutMs, std::string& seen) {
+  auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  char buffer[8192];
+  while (seen.find(text) == std::string::npos) {
+    int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
+    if (left <= 0) return false;
+    struct pollfd p = {master, POLLIN, 0};
+    if (::poll(&p, 1, left) <= 0) continue;
+    ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    seen.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The real veldrix-spy on an 80x25 pseudo-terminal. A marker move repaints
+// rows 5 and 6, so the entry number "002" in the viewer's output (the clock
+// never draws it) is the updated screen as the sysop sees it.
+int Viewer(const std::string& bin, Door& door, int count) {
+  struct winsize size = {25, 80, 0, 0};
+  int master = -1;
+  std::string program = bin + "/veldrix-spy";
+  pid_t spy = ::forkpty(&master, nullptr, nullptr, &size);
+  if (spy == 0) {
+    ::setenv("TERM", "xterm", 1);
+    ::setenv("LANG", "C.UTF-8", 1);
+    ::setenv("VELDRIX_HOME", door.home.c_str(), 1);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string seen;
+  int rc = 0;
+  if (!PtyShows(master, "Harbour Lights", 10000, seen)) {
+    std::fprintf(stderr, "the viewer showed no screen\n");
+    rc = 1;
+  }
+  std::vector<double> ms;
+  for (int i = 0; i < count && rc == 0; ++i) {
+    seen.clear();
+    PtyShows(master, "\x01", 50, seen);  // what the viewer still draws of the last key
+    seen.clear();
+    const char* key = i % 2 == 0 ? "\x1b[B" : "\x1b[A";
+    auto sent = Clock::now();
+    (void)!::write(door.line, key, 3);
+    if (!PtyShows(master, "002", 2000, seen)) {
+      std::fprintf(stderr, "the viewer drew nothing after key %d\n", i);
+      rc = 1;
+      break;
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+    ReadAvailable(door.line, 0);
+  }
+  if (rc == 0) PrintTimes("caller's key to the screen drawn by veldrix-spy", ms);
+  ::kill(spy, SIGKILL);
+  ::waitpid(spy, nullptr, 0);
+  ::close(master);
+  return rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: veldrix-spy-bench BIN_DIR idle SECONDS | keys COUNT\n");
+    std::fprintf(stderr, "usage: veldrix-spy-bench BIN_DIR idle SECONDS | keys COUNT | viewer COUNT\n");
     return 2;
   }
   Door door;
@@ -183,6 +251,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the door did not start\n");
     StopDoor(door);
     return 1;
+  }
+  if (std::string(argv[2]) == "viewer") {
+    int rc = Viewer(argv[1], door, std::atoi(argv[3]));
+    StopDoor(door);
+    return rc;
   }
   platform::SpyClient viewer;
   std::string error;

@@ -93,8 +93,13 @@ void DeleteFormatFiles() {
 // The host's own advertisement goes into every archive, but the archivers
 // move what they pack: a copy keeps it in the home directory.
 struct HostAdKeeper {
-  HostAdKeeper() : kept(platform::FileExists(ad)) {
+  HostAdKeeper() : kept(Restored() || platform::FileExists(ad)) {
     if (kept) browser::CopyFile(ad, copy);
+  }
+  // A door killed while its archiver ran left the copy and no BBS.AD:
+  // the copy is the host's advertisement.
+  bool Restored() const {
+    return !platform::FileExists(ad) && platform::FileExists(copy) && platform::FileRename(copy, ad) == 0;
   }
   ~HostAdKeeper() {
     if (!kept) return;
@@ -210,8 +215,13 @@ void LocalDownload(const std::string& archive, const std::string& extension) {
     PauseAndRedraw();
     return;
   }
-  browser::CopyFile(archive, dir + session::TheConfig().ListFileName.str() + "." + extension);
-  session::DeleteFile(archive);
+  const std::string target = dir + session::TheConfig().ListFileName.str() + "." + extension;
+  // The home itself as the directory: the archive is already where it
+  // goes, and a copy onto itself would empty it before the delete.
+  if (!platform::SameFile(archive, target)) {
+    browser::CopyFile(archive, target);
+    session::DeleteFile(archive);
+  }
   // The directory as typed: upper-casing a Linux path would name another.
   session::WriteLog("User downloaded file locally to directory " + dir + ".");
   Row22("Transfer Complete.   ");

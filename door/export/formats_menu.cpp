@@ -34,10 +34,9 @@ void Mark(int row) {
   term::SendText(set ? "\xFB     " : "X     ");
 }
 
-// Dots, label and dots from column 31 of the row.
-void RowText(int row, bool highlighted) {
+// Dots, label and dots, where the cursor is: column 31 of the row.
+void RowBody(int row, bool highlighted) {
   const session::DoorConfig& c = session::TheConfig();
-  term::GotoXY(31, kTop + 2 + row);
   term::SetColour(c.ColourBarText, highlighted ? c.ColourHighlightBack : 0);
   term::SendText(Dots(row));
   if (highlighted) {
@@ -52,6 +51,11 @@ void RowText(int row, bool highlighted) {
   term::SetFore(c.ColourBarText);
   term::SendText(Dots(row));
   term::SetBack(0);
+}
+
+void RowText(int row, bool highlighted) {
+  term::GotoXY(31, kTop + 2 + row);
+  RowBody(row, highlighted);
 }
 
 // The next row in the direction, passing over "New Protocol" when it is
@@ -93,7 +97,7 @@ void DrawFormatsBox() {
     Shimmer(kLeft, kTop + 2 + row, "\xB3");
     term::SetFore(c.ColourBracket);
     term::SendText("     [");
-    RowText(row, false);
+    RowBody(row, false);
     term::SetFore(c.ColourBracket);
     term::SendText("] ");
     if (row <= kFormatCount) {

@@ -30,11 +30,11 @@ void DotsToColumn48() {
   while (platform::ConsoleWhereX() <= 48) term::SendText(kDot);
 }
 
-// The entry's text from column 32: highlighted or plain.
-void EntryText(int k, bool highlighted) {
+// The entry's text, where the cursor is (column 32 of its row):
+// highlighted or plain.
+void EntryBody(int k, bool highlighted) {
   const session::DoorConfig& c = session::TheConfig();
   const session::ProtocolRecord& p = *session::Protocol(k);
-  term::GotoXY(32, kTop + 3 + k);
   term::SetColour(c.ColourBarText, highlighted ? c.ColourHighlightBack : 0);
   term::SendText(kDot);
   term::SetFore(highlighted ? c.ColourHighlight : c.ColourUpper);
@@ -51,6 +51,11 @@ void EntryText(int k, bool highlighted) {
   term::SetBack(0);
 }
 
+void EntryText(int k, bool highlighted) {
+  term::GotoXY(32, kTop + 3 + k);
+  EntryBody(k, highlighted);
+}
+
 void DrawBox() {
   const session::DoorConfig& c = session::TheConfig();
   const int n = session::TheProtocols().Count;
@@ -65,7 +70,7 @@ void DrawBox() {
     term::SendShimmer("\xB3");
     term::SetFore(c.ColourBracket);
     term::SendText("    [");
-    EntryText(k, false);
+    EntryBody(k, false);
     term::SetFore(c.ColourBracket);
     term::SendText("]    ");
     term::SendShimmer("\xB3");

@@ -1,5 +1,6 @@
 #include "door/serial/fossil_port.h"
 
+#include "door/serial/child_relay.h"
 #include "door/serial/line_filters.h"
 #include "door/session/config.h"
 #include "platform/fossil_driver.h"
@@ -113,6 +114,10 @@ void FossilDeinit() {
 }
 void FossilPush() { Driver().Push(); }
 void FossilLookNow() { Driver().LookNow(); }
-platform::ChildLine FossilChildLine() { return Driver().LineForChild(); }
+platform::ChildLine FossilChildLine() {
+  platform::ChildLine line = Driver().LineForChild();
+  line.relay = ChildRelayForLine();
+  return line;
+}
 
 }  // namespace serial

@@ -14,6 +14,24 @@ std::string Outward(std::size_t first, std::string bytes) {
   return bytes;
 }
 
+// From the line's end of the chain to the door's (or the child's); a
+// filter's answers go out through the filters on its line's side.
+std::string Inward(std::string_view bytes, std::string& toLine, bool forChild) {
+  const auto& chain = TheLineFilters().Chain;
+  std::string data(bytes);
+  for (std::size_t i = chain.size(); i-- > 0 && !data.empty();) {
+    std::string in, reply;
+    if (forChild) {
+      chain[i]->ChildFromCaller(data, in, reply);
+    } else {
+      chain[i]->FromCaller(data, in, reply);
+    }
+    if (!reply.empty()) toLine += Outward(i + 1, reply);
+    data.swap(in);
+  }
+  return data;
+}
+
 }  // namespace
 
 LineFilterState& TheLineFilters() {
@@ -37,15 +55,7 @@ bool LineFiltered() { return !TheLineFilters().Chain.empty(); }
 std::string FilterToCaller(std::string_view bytes) { return Outward(0, std::string(bytes)); }
 
 std::string FilterFromCaller(std::string_view bytes, std::string& toLine) {
-  const auto& chain = TheLineFilters().Chain;
-  std::string data(bytes);
-  for (std::size_t i = chain.size(); i-- > 0 && !data.empty();) {
-    std::string in, reply;
-    chain[i]->FromCaller(data, in, reply);
-    if (!reply.empty()) toLine += Outward(i + 1, reply);
-    data.swap(in);
-  }
-  return data;
+  return Inward(bytes, toLine, false);
 }
 
 std::string FilterGreetings() {
@@ -53,6 +63,27 @@ std::string FilterGreetings() {
   std::string all;
   for (std::size_t i = 0; i < chain.size(); ++i) all += Outward(i + 1, chain[i]->Greeting());
   return all;
+}
+
+bool ChildNeedsRelay() {
+  for (const auto& filter : TheLineFilters().Chain) {
+    if (filter->ShapesChildBytes()) return true;
+  }
+  return false;
+}
+
+std::string FilterChildToCaller(std::string_view bytes) {
+  std::string data(bytes);
+  for (const auto& filter : TheLineFilters().Chain) {
+    std::string out;
+    filter->ChildToCaller(data, out);
+    data.swap(out);
+  }
+  return data;
+}
+
+std::string FilterChildFromCaller(std::string_view bytes, std::string& toLine) {
+  return Inward(bytes, toLine, true);
 }
 
 }  // namespace serial

@@ -23,6 +23,18 @@ class LineFilter {
   // Bytes from the line as the door must read them (`in`); what the filter
   // answers on the line by itself goes to `reply`.
   virtual void FromCaller(std::string_view bytes, std::string& in, std::string& reply) = 0;
+
+  // A child program that takes the line over (a transfer protocol) sends
+  // and reads binary data, not the door's text. A filter that carries a
+  // protocol of the line's own answers true: the child then gets a channel
+  // of its own, relayed through the two functions below. The others pass
+  // the child's bytes as they are.
+  virtual bool ShapesChildBytes() const { return false; }
+  virtual void ChildToCaller(std::string_view bytes, std::string& out) { out.append(bytes); }
+  virtual void ChildFromCaller(std::string_view bytes, std::string& in, std::string& reply) {
+    (void)reply;
+    in.append(bytes);
+  }
 };
 
 struct LineFilterState {
@@ -48,5 +60,12 @@ std::string FilterToCaller(std::string_view bytes);
 std::string FilterFromCaller(std::string_view bytes, std::string& toLine);
 // Each filter's greeting, through the filters on its line's side.
 std::string FilterGreetings();
+
+// Whether a child program must get its bytes through the filters.
+bool ChildNeedsRelay();
+// A child program's bytes through every filter's child form, the same ways
+// round as the two above.
+std::string FilterChildToCaller(std::string_view bytes);
+std::string FilterChildFromCaller(std::string_view bytes, std::string& toLine);
 
 }  // namespace serial

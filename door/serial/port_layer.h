@@ -56,8 +56,9 @@ void PortPush();
 // look made a moment ago; for the start of a key wait and after a slice.
 void PortLookNow();
 
-// The line's descriptors for a child program that takes the line over
-// (none on a back end without them).
+// The line's descriptors for a child program that takes the line over,
+// with the relay it needs when the line speaks telnet (none on a back end
+// without descriptors).
 platform::ChildLine PortChildLine();
 
 // The built-in COM1-COM4 table, and installing a table for the UART driver.

@@ -64,6 +64,17 @@ void TelnetLine::Negotiate(unsigned char verb, unsigned char option, std::string
 }
 
 void TelnetLine::FromCaller(std::string_view bytes, std::string& in, std::string& reply) {
+  Take(bytes, in, reply, true);
+}
+
+void TelnetLine::ChildFromCaller(std::string_view bytes, std::string& in, std::string& reply) {
+  // An Enter the door read just before the child came is over: what
+  // follows it is the child's data.
+  if (read_ == Read::AfterCr) read_ = Read::Data;
+  Take(bytes, in, reply, false);
+}
+
+void TelnetLine::Take(std::string_view bytes, std::string& in, std::string& reply, bool foldCr) {
   for (char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);
     switch (read_) {
@@ -76,7 +87,7 @@ void TelnetLine::FromCaller(std::string_view bytes, std::string& in, std::string
           read_ = Read::Command;
         } else {
           in += ch;
-          if (c == '\r') read_ = Read::AfterCr;
+          if (c == '\r' && foldCr) read_ = Read::AfterCr;
         }
         break;
       case Read::Command:

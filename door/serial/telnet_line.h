@@ -3,6 +3,7 @@
 // speak binary both ways, refuses every other option, takes commands and
 // subnegotiations out of the caller's input (also when they are split over
 // reads), reads CR NUL and CR LF as one CR, and doubles 0xFF in its output.
+// A transfer program on the line gets the same protocol less the CR rule.
 // A plain `telnet` client then works in character mode without local echo.
 #pragma once
 
@@ -26,12 +27,20 @@ class TelnetLine : public LineFilter {
   void ToCaller(std::string_view bytes, std::string& out) override;
   void FromCaller(std::string_view bytes, std::string& in, std::string& reply) override;
 
+  // A transfer program gets the binary stream both ways agreed on: its
+  // 0xFF doubled, the caller's commands taken out and answered, and every
+  // other byte as it came (CR NUL and CR LF are data there).
+  bool ShapesChildBytes() const override { return true; }
+  void ChildToCaller(std::string_view bytes, std::string& out) override { ToCaller(bytes, out); }
+  void ChildFromCaller(std::string_view bytes, std::string& in, std::string& reply) override;
+
  private:
   // One side of one option; WantYes: we asked and wait for the answer.
   enum class Option : unsigned char { No, Yes, WantYes };
   enum class Read : unsigned char { Data, AfterCr, Command, Verb, Sub, SubCommand };
 
   void Negotiate(unsigned char verb, unsigned char option, std::string& reply);
+  void Take(std::string_view bytes, std::string& in, std::string& reply, bool foldCr);
 
   std::array<Option, 256> us_{}, him_{};
   Read read_ = Read::Data;

@@ -34,19 +34,26 @@ void LeaveView(BbsList& list, int i) {
 
 // The deleted entry's block k is refilled with the last block n, whose
 // owner is renumbered; the run only notes the move, FinishDeletes makes it.
+// A list may hold two boards on one block (a delete killed half-way could
+// leave that): a shared block k stays with the other board, and every
+// owner of a shared last block moves with it.
 void PlanCompaction(DeleteRun& run, BbsList& list, int i) {
   int k = list.Entries[i]->CommentNo;
   int n = run.Blocks;
   if (k == 0 || k > n) return;
+  std::vector<int> owners;  // of the last block
+  for (int p = 1; p <= list.Count; ++p) {
+    if (p == i) continue;
+    if (list.Entries[p]->CommentNo == k) return;
+    if (list.Entries[p]->CommentNo == n) owners.push_back(p);
+  }
   if (k < n) {
-    int owner = 0;
-    for (int p = 1; p <= list.Count && owner == 0; ++p)
-      if (p != i && list.Entries[p]->CommentNo == n) owner = p;
     // A last block that no entry claims is left alone rather than guessed at.
-    if (owner == 0) return;
-    const BbsRecord* moved = list.Entries[owner].get();
-    run.OldNumbers.try_emplace(moved, static_cast<std::uint16_t>(n));
-    list.Entries[owner]->CommentNo = static_cast<std::uint16_t>(k);
+    if (owners.empty()) return;
+    for (int owner : owners) {
+      run.OldNumbers.try_emplace(list.Entries[owner].get(), static_cast<std::uint16_t>(n));
+      list.Entries[owner]->CommentNo = static_cast<std::uint16_t>(k);
+    }
     run.Source[k] = run.Source[n];
   }
   run.Blocks = n - 1;

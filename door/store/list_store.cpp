@@ -24,6 +24,13 @@ int DatBlocks(const char* where) {
   return blocks;
 }
 
+// Whether another entry names entry i's comment block.
+bool BlockShared(const BbsList& list, int i) {
+  for (int p = 1; p <= list.Count; ++p)
+    if (p != i && list.Entries[p]->CommentNo == list.Entries[i]->CommentNo) return true;
+  return false;
+}
+
 }  // namespace
 
 StoreState& TheStore() { return state; }
@@ -106,18 +113,26 @@ void SaveEntry(int i) {
   // A number beyond the file points at no block, and an entry not yet on
   // disk owns none: the comment is appended anew rather than written past
   // the end (a gap) or over a block another board may own.
-  if (entry.CommentNo == 0 || entry.CommentNo > blocks || i > records) {
+  bool newBlock = entry.CommentNo == 0 || entry.CommentNo > blocks || i > records;
+  CommentBytes commentOnDisk{};
+  RecordBytes recordOnDisk{};
+  bool commentChanged = true, recordChanged = true;
+  if (!newBlock) {
+    platform::CheckIo(ReadDatBytes(DatPath(), entry.CommentNo, commentOnDisk), "SaveEntry");
+    platform::CheckIo(ReadIdxBytes(IdxPath(), i, recordOnDisk), "SaveEntry");
+    commentChanged = commentOnDisk != EncodeComment(list.Comment);
+    recordChanged = recordOnDisk != EncodeRecord(entry);
+    // A list may hold two boards on one block (a delete killed half-way
+    // could leave that); a new comment for one of them goes into a block of
+    // its own instead of replacing the other's.
+    newBlock = commentChanged && BlockShared(list, i);
+  }
+  if (newBlock) {
     entry.CommentNo = static_cast<std::uint16_t>(blocks + 1);
     platform::CheckIo(WriteDatBlock(DatPath(), entry.CommentNo, list.Comment), "SaveEntry");
     platform::CheckIo(WriteIdxRecord(IdxPath(), i, entry), "SaveEntry");
     return;
   }
-  CommentBytes commentOnDisk{};
-  RecordBytes recordOnDisk{};
-  platform::CheckIo(ReadDatBytes(DatPath(), entry.CommentNo, commentOnDisk), "SaveEntry");
-  platform::CheckIo(ReadIdxBytes(IdxPath(), i, recordOnDisk), "SaveEntry");
-  const bool commentChanged = commentOnDisk != EncodeComment(list.Comment);
-  const bool recordChanged = recordOnDisk != EncodeRecord(entry);
   if (!commentChanged) {
     if (recordChanged) platform::CheckIo(WriteIdxRecord(IdxPath(), i, entry), "SaveEntry");
     return;

@@ -62,7 +62,8 @@ void ReadComment(int i);
 // order that survives a kill at any moment: the files then hold the entry as
 // it was or as it is now (a new entry: the list without it, and perhaps a
 // block at the end that no entry names), never a record with a comment that
-// is not its own.
+// is not its own. A new comment for a block that another entry also names
+// goes into a new block, so the other keeps its comment.
 void SaveEntry(int i);
 
 // Rewrites VELDRIX.IDX with entries 1..Count through a temporary file and a

@@ -26,14 +26,16 @@ using testsupport::DoorProcess;
 // terminal is never touched).
 class SpyProcess {
  public:
-  SpyProcess(const std::string& home, const std::vector<std::string>& args = {}) : screen_(25) {
+  SpyProcess(const std::string& home, const std::vector<std::string>& args = {},
+             const std::string& shell = "/bin/sh")
+      : screen_(25) {
     struct winsize size = {25, 80, 0, 0};
     std::string program = testsupport::ProgramPath("veldrix-spy");
     pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       ::setenv("TERM", "xterm", 1);
       ::setenv("LANG", "C.UTF-8", 1);
-      ::setenv("SHELL", "/bin/sh", 1);
+      ::setenv("SHELL", shell.c_str(), 1);
       ::setenv("PS1", "spy-shell> ", 1);
       ::setenv("VELDRIX_HOME", home.c_str(), 1);
       std::vector<char*> argv = {const_cast<char*>(program.c_str())};
@@ -177,6 +179,28 @@ TEST_F(SpyViewerTest, TheSysopWatchesChatsAndEjectsFromTheViewer) {
   EXPECT_FALSE(SocketExists());
   EXPECT_NE(dir.Read("VELDRIX.LOG").find("User ejected from Veldrix by SysOp."), std::string::npos);
   EXPECT_NE(dir.Read("CHAT.LOG").find("S> hi from the sysop"), std::string::npos);
+  EXPECT_NE(dir.Read("VELDRIX.LOG").find("SysOp returned from DOS shell."), std::string::npos);
+}
+
+// Ctrl-C typed while the shell runs reaches the shell alone, also a shell
+// that keeps no process group of its own (here cat, once it says it reads
+// the terminal): it ends, and the viewer and the door carry on.
+TEST_F(SpyViewerTest, CtrlCInTheShellReachesOnlyTheShell) {
+  dir.Write("cat-shell", "#!/bin/sh\necho cat-ready\nexec cat\n");
+  std::filesystem::permissions(home + "cat-shell", std::filesystem::perms::owner_all);
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("BBS Name")) << door.ErrorText();
+  SpyProcess spy(home, {}, home + "cat-shell");
+  ASSERT_TRUE(spy.WaitFor("BBS Name", 3)) << spy.Output();
+  spy.Send("\x1b" "j");
+  ASSERT_TRUE(spy.WaitFor("cat-ready")) << spy.Output();
+  spy.Send("typed to cat\r");
+  ASSERT_TRUE(spy.WaitFor("typed to cat")) << spy.Output();  // cat reads the terminal
+  spy.Send("\x03");
+  EXPECT_TRUE(spy.WaitFor("BBS Name", 3)) << spy.Output();
+  EXPECT_TRUE(spy.WaitFor("Ann Lee", 25));
+  spy.Send("\x1d");
+  EXPECT_EQ(spy.Wait(), 0);
   EXPECT_NE(dir.Read("VELDRIX.LOG").find("SysOp returned from DOS shell."), std::string::npos);
 }
 

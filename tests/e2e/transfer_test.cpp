@@ -1,6 +1,7 @@
 // Downloads and advertisement uploads with the real programs: the door
 // packs with zip, arj or lha and sends with lrzsz's sz, while the caller's
-// side of the socketpair runs rz (or sz for an upload).
+// side of the socketpair runs rz (or sz for an upload), also behind a
+// telnet client on a telnet line.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include "platform/clock.h"
 #include "tests/support/door_process.h"
 #include "tests/support/program_run.h"
+#include "tests/support/telnet_caller.h"
 
 namespace {
 
@@ -123,17 +125,46 @@ class TransferTest : public ::testing::Test {
 
   // The door asks the terminal where its cursor is after a transfer.
   static void AnswerCursorRequest(DoorProcess& door) {
-    for (int i = 0; i < 200 && door.Output().find("\x1b[6n") == std::string::npos; ++i) {
-      door.WaitFor("\x01", 20);
-    }
+    door.WaitForBytes("\x1b[6n", 4000);
     door.Send("\x1b[1;1R");
   }
 
-  static void ChooseCreateLists(DoorProcess& door) {
+  // From the list to the protocol's start: the lists made and packed, the
+  // caller takes the archive.
+  static void StartDownload(DoorProcess& door) {
     ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
     door.Send("D");
     ASSERT_TRUE(door.WaitFor("Abort Download")) << door.VisibleText();
     door.Send("\x18\x18\x18\x18\x18\r");  // down to "Create Lists"
+    ASSERT_TRUE(door.WaitFor("Would You Like To Receive It?", 30000)) << door.VisibleText();
+    door.Send("Y");
+    ASSERT_TRUE(door.WaitFor("Loading External Protocol...")) << door.VisibleText();
+  }
+
+  // From the list to the viewer's upload, with rz listening.
+  static void StartAdUpload(DoorProcess& door) {
+    ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+    door.Send("V");
+    ASSERT_TRUE(door.WaitFor("Upld ANSI Ad")) << door.VisibleText();
+    door.Send("U");
+    ASSERT_TRUE(door.WaitFor("Start Sending Your ANSI Ad Now")) << door.VisibleText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // rz is listening
+  }
+
+  // After the caller's sz: the door names the file and shows the viewer again.
+  static void FinishAdUpload(DoorProcess& door) {
+    AnswerCursorRequest(door);
+    ASSERT_TRUE(door.WaitFor("Transfer Complete.", 10000)) << door.VisibleText();
+    EXPECT_TRUE(door.WaitFor("File Name : NIGHT.ANS")) << door.VisibleText();
+    door.Send(" ");
+    ASSERT_TRUE(door.WaitFor("View ANSI Ad")) << door.VisibleText();
+  }
+
+  // The names in DATA.
+  std::vector<std::string> DataFiles() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(home + "DATA")) names.push_back(e.path().filename().string());
+    return names;
   }
 
   static void Quit(DoorProcess& door) {
@@ -172,10 +203,7 @@ TEST_P(DownloadTransferTest, ArchiveSentBySzArrivesWholeAndNothingStaysBehind) {
   List(7);
   Write("BBS.AD", "Call Test Board!\r\n");
   DoorProcess door(home, {});
-  ChooseCreateLists(door);
-  ASSERT_TRUE(door.WaitFor("Would You Like To Receive It?", 30000)) << door.VisibleText();
-  door.Send("Y");
-  ASSERT_TRUE(door.WaitFor("Loading External Protocol...")) << door.VisibleText();
+  StartDownload(door);
   EXPECT_EQ(CallerSide(door, {"rz", "-q"}), 0);
   AnswerCursorRequest(door);
   ASSERT_TRUE(door.WaitFor("Transfer Complete.", 10000)) << door.VisibleText();
@@ -231,10 +259,7 @@ TEST_F(TransferTest, HangUpDuringTheTransferEndsTheDoorWithTheListWhole) {
   List(40);
   const std::string before = Read("VELDRIX.IDX");
   DoorProcess door(home, {});
-  ChooseCreateLists(door);
-  ASSERT_TRUE(door.WaitFor("Would You Like To Receive It?", 30000)) << door.VisibleText();
-  door.Send("Y");
-  ASSERT_TRUE(door.WaitFor("Loading External Protocol...")) << door.VisibleText();
+  StartDownload(door);
   door.HangUp();
   EXPECT_EQ(door.Wait(15000), 0) << door.ErrorText();
   EXPECT_EQ(Read("VELDRIX.IDX"), before);
@@ -252,10 +277,7 @@ TEST_F(TransferTest, HostEndingTheDoorDuringATransferEndsTheProtocolToo) {
   DoorSys();
   List(5);
   DoorProcess door(home, {});
-  ChooseCreateLists(door);
-  ASSERT_TRUE(door.WaitFor("Would You Like To Receive It?", 30000)) << door.VisibleText();
-  door.Send("Y");
-  ASSERT_TRUE(door.WaitFor("Loading External Protocol...")) << door.VisibleText();
+  StartDownload(door);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // sz is waiting for rz
   const auto start = std::chrono::steady_clock::now();
   door.Signal(SIGTERM);
@@ -275,18 +297,9 @@ TEST_F(TransferTest, AdUploadedBySzThroughTheWrapperIsStoredByCrcAndShown) {
     std::ofstream(home + "caller/night.ans", std::ios::binary) << ad;
   }
   DoorProcess door(home, {});
-  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
-  door.Send("V");
-  ASSERT_TRUE(door.WaitFor("Upld ANSI Ad")) << door.VisibleText();
-  door.Send("U");
-  ASSERT_TRUE(door.WaitFor("Start Sending Your ANSI Ad Now")) << door.VisibleText();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // rz is listening
+  StartAdUpload(door);
   EXPECT_EQ(CallerSide(door, {"sz", "-q", "night.ans"}), 0);
-  AnswerCursorRequest(door);
-  ASSERT_TRUE(door.WaitFor("Transfer Complete.", 10000)) << door.VisibleText();
-  EXPECT_TRUE(door.WaitFor("File Name : NIGHT.ANS")) << door.VisibleText();
-  door.Send(" ");
-  ASSERT_TRUE(door.WaitFor("View ANSI Ad")) << door.VisibleText();
+  FinishAdUpload(door);
   door.Send("V");
   ASSERT_TRUE(door.WaitFor("The Night Signal - call now")) << door.VisibleText();
   door.Send(" ");
@@ -295,8 +308,7 @@ TEST_F(TransferTest, AdUploadedBySzThroughTheWrapperIsStoredByCrcAndShown) {
   EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
 
   // Stored under DATA by its CRC-32, nothing else left there.
-  std::vector<std::string> data;
-  for (const auto& e : fs::directory_iterator(home + "DATA")) data.push_back(e.path().filename().string());
+  const std::vector<std::string> data = DataFiles();
   ASSERT_EQ(data.size(), 1u);
   EXPECT_EQ(data[0].size(), 12u);  // eight hex digits + ".DAT"
   EXPECT_EQ(Read("DATA/" + data[0]), ad);
@@ -308,6 +320,104 @@ TEST_F(TransferTest, AdUploadedBySzThroughTheWrapperIsStoredByCrcAndShown) {
   EXPECT_FALSE(fs::exists(home + "DSZLOG.TXT"));
   const std::string log = Read("VELDRIX.LOG");
   EXPECT_NE(log.find("veldrix-dszlog " + home + "DATA/ rz"), std::string::npos) << log;
+}
+
+// Bytes a telnet line must carry untouched once unescaped: 0xFF alone, in
+// pairs and before command bytes, CR NUL, CR LF, and the rest of the range.
+std::string BinaryBytes(std::size_t size) {
+  std::string bytes = std::string("\xFF\xFF\xFF\xFB\x01\xFF\xFA\r\0\r\n\xFF\xF0", 13);
+  std::uint32_t seed = 12345;
+  while (bytes.size() < size) {
+    seed = seed * 1103515245u + 12345u;
+    const unsigned char c = static_cast<unsigned char>(seed >> 16);
+    bytes += static_cast<char>(c % 5 == 0 ? 0xFF : c);
+  }
+  return bytes;
+}
+
+// A telnet line with a UTF-8 caller: sz's bytes reach rz behind the
+// caller's telnet client whole, 0xFF included, while the client's own
+// commands go on; the door reads its keys again afterwards.
+TEST_F(TransferTest, OnATelnetLineTheArchiveArrivesWholeBehindTheCallersTelnetClient) {
+  Config("Archiver = 1\nListFormats = 31\n");
+  DoorSys();
+  List(7);
+  const std::string ad = BinaryBytes(6000);
+  Write("BBS.AD", ad);
+  DoorProcess door(home, {"/T", "/U"});
+  door.Send(testsupport::TelnetAcceptance());
+  StartDownload(door);
+  const testsupport::TelnetRun run = testsupport::RunBehindTelnet(door.LineFd(), home + "caller", {"rz", "-q"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.commands.find("\xFF\xFC\x18"), std::string::npos)
+      << "the terminal type asked for during the transfer is refused";
+  AnswerCursorRequest(door);
+  ASSERT_TRUE(door.WaitFor("Transfer Complete.", 10000)) << door.VisibleText();
+  door.Send(" ");
+  Quit(door);
+  EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
+
+  const std::string archive = Read("caller/BBSLIST.ZIP");
+  ASSERT_FALSE(archive.empty()) << door.VisibleText();
+  EXPECT_NE(archive.find('\xFF'), std::string::npos) << "the archive holds 0xFF to escape";
+  fs::create_directories(home + "caller/out");
+  ASSERT_EQ(testsupport::RunShell("cd '" + home + "caller/out' && unzip -q ../BBSLIST.ZIP >/dev/null 2>&1"), 0);
+  EXPECT_TRUE(Read("caller/out/BBS.AD") == ad) << "BBS.AD changed on the way";
+  EXPECT_NE(Read("caller/out/BBSLIST.ASC").find("  BBS   : Board 07"), std::string::npos);
+  EXPECT_EQ(fs::file_size(home + "caller/out/LYNC.PHN"), 2910u);
+}
+
+TEST_F(TransferTest, OnATelnetLineAnAdUploadedBySzIsStoredByteForByte) {
+  Config("");
+  DoorSys();
+  List(3);
+  const std::string ad = "\x1b[1;36mThe Night Signal \xFF\xFF\xFE call now" + std::string("\r\0\r\n", 4) +
+                         BinaryBytes(2000) + "\x1b[0m\r\n";
+  {
+    std::ofstream(home + "caller/night.ans", std::ios::binary) << ad;
+  }
+  DoorProcess door(home, {"/T"});
+  door.Send(testsupport::TelnetAcceptance());
+  StartAdUpload(door);
+  const testsupport::TelnetRun run =
+      testsupport::RunBehindTelnet(door.LineFd(), home + "caller", {"sz", "-q", "night.ans"});
+  EXPECT_EQ(run.exitCode, 0);
+  FinishAdUpload(door);
+  door.Send("R");
+  Quit(door);
+  EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
+
+  const std::vector<std::string> data = DataFiles();
+  ASSERT_EQ(data.size(), 1u);
+  EXPECT_TRUE(Read("DATA/" + data[0]) == ad) << "the ad changed on the way";
+}
+
+// While the relay runs, a hang-up of the caller or the host's SIGTERM ends
+// sz and then the door, through its forced exit, well before a host's
+// SIGKILL would come.
+TEST_F(TransferTest, OnATelnetLineAHangUpOrTheHostEndsTheTransferAndTheDoor) {
+  for (const bool hangUp : {true, false}) {
+    SCOPED_TRACE(hangUp ? "hang-up" : "SIGTERM");
+    Config("Archiver = 1\nListFormats = 1\n");
+    DoorSys();
+    List(5);
+    DoorProcess door(home, {"/T"});
+    door.Send(testsupport::TelnetAcceptance());
+    StartDownload(door);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // sz is waiting for rz
+    const auto start = std::chrono::steady_clock::now();
+    if (hangUp) {
+      door.HangUp();
+    } else {
+      door.Signal(SIGTERM);
+    }
+    EXPECT_EQ(door.Wait(4000), 0) << door.ErrorText();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(fs::exists(home + "INUSE.FLG"));
+    EXPECT_TRUE(HomeLeftovers().empty()) << HomeLeftovers()[0];
+    EXPECT_NE(Read("VELDRIX.LOG").find("Lost carrier."), std::string::npos) << Read("VELDRIX.LOG");
+    fs::remove(home + "VELDRIX.LOG");
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
+#include <regex>
 
 #include "door/export/archivers.h"
 #include "door/export/download_command.h"
@@ -18,6 +20,7 @@
 #include "platform/local_keyboard.h"
 #include "tests/support/console_rows.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/export/export_fixture.h"
 
 namespace exporttest {
@@ -125,6 +128,52 @@ TEST_F(DownloadTest, TwoProtocolsAskOnceAndRememberTheChoice) {
   EXPECT_EQ(exporting::TheExport().ChosenProtocol, 'Z');
 }
 
+// Each menu row leaves in one sweep from its left bar: only colour changes
+// between the opening bracket and the row's first dot, no cursor move.
+TEST_F(DownloadTest, MenuRowsAreDrawnWithoutCursorMovesInside) {
+  Protocols({{"Zmodem", 'Z', "exit 0"}, {"Xmodem", 'X', "exit 0"}});
+  Download("x" + kEscape);
+  const std::string sent = Sent();
+  const std::regex row(" {4,5}\\[(\x1b\\[[0-9;]*m)*\xFA");
+  const auto rows = std::distance(std::sregex_iterator(sent.begin(), sent.end(), row), std::sregex_iterator());
+  EXPECT_EQ(rows, 2 + 8) << "the protocol box's two rows and the formats box's eight";
+}
+
+// A redraw request in either menu or at the size question draws the list
+// screen again and then the menu or the question, where the caller was.
+TEST_F(DownloadTest, RedrawRequestsDrawTheListAndAskAgain) {
+  const struct {
+    const char* name;
+    int protocols;
+    std::string keys;
+    const char* asked;  // shown once before the redraw and once after
+    int highlightRow;   // a menu row still highlighted afterwards, 0 for none
+    int rowsDrawn;      // times the list rows were sent
+  } cases[] = {
+      {"protocol menu", 2, kDown + browsertest::kRedraw, "What Protocol Would", 11, 1},
+      {"formats menu", 1, kDown + browsertest::kRedraw, "Download List In What Formats?", 11, 1},
+      // The list screen, its rows once more, and the rows again after No.
+      {"size question", 1, kCreate + browsertest::kRedraw + "N", "Would You Like To Receive It?", 0, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.protocols == 2) {
+      Protocols({{"Zmodem", 'Z', "exit 0"}, {"Xmodem", 'X', "exit 0"}});
+    } else {
+      Protocols({{"Zmodem", 'Z', "exit 0"}});
+    }
+    exporting::ResetExport();
+    ClearSent();
+    Download(c.keys);
+    EXPECT_EQ(browsertest::Occurrences(Seen(), c.asked), 2);
+    EXPECT_EQ(browsertest::Occurrences(Seen(), "Board 06"), c.rowsDrawn);
+    if (c.highlightRow != 0) {
+      EXPECT_EQ(Cell(36, c.highlightRow).back, browsertest::kHighlightBack) << RowText(c.highlightRow);
+    }
+  }
+  EXPECT_TRUE(LogHas("User aborted downloaded."));
+}
+
 TEST_F(DownloadTest, EscapeInTheFirstProtocolMenuEndsTheCommand) {
   Protocols({{"Zmodem", 'Z', "exit 0"}, {"Xmodem", 'X', "exit 0"}});
   Download(kEscape);
@@ -190,6 +239,36 @@ TEST_F(DownloadTest, LocalDownloadMovesTheArchiveToTheDirectory) {
   EXPECT_TRUE(LogHas("User downloaded file locally to directory " + target + "/."));
   EXPECT_TRUE(LogHas("Downloading BBS list."));
   std::filesystem::remove_all(target);
+}
+
+// A door killed while its archiver ran leaves BBS.AD.KEEP in place of the
+// host's BBS.AD; the next download puts it back, and packs it.
+TEST_F(DownloadTest, AHostAdLeftAsItsCopyComesBack) {
+  LocalCaller();
+  Protocols({});
+  WriteFile("BBS.AD.KEEP", "Host ad\r\n");
+  std::string target = "/tmp/vdl-XXXXXX";
+  ASSERT_NE(::mkdtemp(target.data()), nullptr);
+  Download(kCreate + "Y" + target + kEnter);
+  EXPECT_EQ(HomeFile("BBS.AD"), "Host ad\r\n");
+  EXPECT_FALSE(std::filesystem::exists(home + "BBS.AD.KEEP"));
+  EXPECT_EQ(testsupport::RunShell("unzip -Z1 '" + target + "/VLIST.ZIP' | grep -qx BBS.AD"), 0);
+  std::filesystem::remove_all(target);
+}
+
+TEST_F(DownloadTest, LocalDownloadToTheHomeItselfKeepsTheArchive) {
+  LocalCaller();
+  Protocols({});
+  // The home by a relative name, from its parent: the same directory
+  // spelt another way.
+  const std::filesystem::path self = std::filesystem::path(home).parent_path();
+  testsupport::ChangeDir inParent(self.parent_path().string());
+  Download(kCreate + "Y" + self.filename().string() + kEnter);
+  ASSERT_TRUE(std::filesystem::exists(home + "VLIST.ZIP")) << LogText();
+  EXPECT_EQ(testsupport::RunShell("unzip -Z1 '" + home + "VLIST.ZIP' | sort | tr '\\n' ' ' > '" + home + "names'"), 0);
+  EXPECT_EQ(HomeFile("names"), "LYNC.PHN TELEMPHN.FON TELIX.FON VLIST.ASC VLIST.FON ");
+  EXPECT_TRUE(LogHas("User downloaded file locally to directory " + self.filename().string() + "/."));
+  EXPECT_EQ(testsupport::ConsoleRows()[21].substr(1, 18), "Transfer Complete.");
 }
 
 TEST_F(DownloadTest, LocalDownloadRefusalsRemoveTheArchive) {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/fossil_driver.h"
+#include "tests/support/pty_pair.h"
 
 namespace {
 
@@ -120,12 +121,9 @@ TEST(ClosedLineTest, ALineThatIsNotThereDoesNotAnswer) {
 }
 
 TEST(PtyLineTest, RawWhileClaimedAndRestoredAfter) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
+  testsupport::PtyPair pty;
+  ASSERT_GE(pty.slave, 0);
+  const int master = pty.master, slave = pty.slave;
   struct termios before;
   ASSERT_EQ(tcgetattr(slave, &before), 0);
   ASSERT_TRUE(before.c_lflag & ICANON);
@@ -150,8 +148,6 @@ TEST(PtyLineTest, RawWhileClaimedAndRestoredAfter) {
   struct termios after;
   tcgetattr(slave, &after);
   EXPECT_TRUE(after.c_lflag & ICANON);
-  close(slave);
-  close(master);
 }
 
 // With FossilNoInit the door never calls 04h; a tty line is still a raw
@@ -159,12 +155,9 @@ TEST(PtyLineTest, RawWhileClaimedAndRestoredAfter) {
 // key back and held it until Enter), and its settings come back when the
 // door is done with it.
 TEST(PtyLineTest, ALineNeverInitialisedIsRawFromItsFirstUseAndRestoredAtTheEnd) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
+  testsupport::PtyPair pty;
+  ASSERT_GE(pty.slave, 0);
+  const int master = pty.master, slave = pty.slave;
 
   auto line = platform::NewDescriptorFossil(slave, slave);
   line->PurgeOutput();  // the FossilNoInit start-up
@@ -186,8 +179,6 @@ TEST(PtyLineTest, ALineNeverInitialisedIsRawFromItsFirstUseAndRestoredAtTheEnd) 
   ASSERT_EQ(tcgetattr(slave, &after), 0);
   EXPECT_TRUE(after.c_lflag & ICANON);
   EXPECT_TRUE(after.c_lflag & ECHO);
-  close(slave);
-  close(master);
 }
 
 }  // namespace

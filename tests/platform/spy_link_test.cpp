@@ -12,10 +12,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/fossil_driver.h"
 #include "platform/local_keyboard.h"
+#include "tests/support/fake_line.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -158,6 +161,68 @@ TEST_F(SpyLinkTest, ASecondViewerIsRefusedWithAReason) {
   EXPECT_TRUE(SpyViewerAttached());
   ::close(first);
   ::close(second);
+}
+
+// The sysop detaches and starts the viewer again at once: the door reads
+// the old viewer's end before it answers the new one.
+TEST_F(SpyLinkTest, AViewerThatDetachedCanAttachAgainAtOnce) {
+  ASSERT_TRUE(SpyListen(path, 3));
+  int first = ConnectTo(path);
+  DoorLooks();
+  ASSERT_TRUE(SpyViewerAttached());
+  ::close(first);
+  int again = ConnectTo(path);
+  DoorLooks();
+  std::vector<SpyMessage> got = Receive(again);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got[0].type, kSpyScreen);
+  EXPECT_TRUE(SpyViewerAttached());
+  ::close(again);
+}
+
+// A viewer that fell behind with its reading still gets the shell's own
+// screen before the shell takes its terminal.
+TEST_F(SpyLinkTest, AViewerBehindWithItsReadingSeesTheShellScreenFirst) {
+  testsupport::FakeLine line;
+  InstallFossilDriver(&line);
+  ASSERT_TRUE(SpyListen(path, 3));
+  int viewer = ConnectTo(path);
+  DoorLooks();
+  ASSERT_TRUE(SpyViewerAttached());
+  // The viewer reads nothing while the door's screen changes many times.
+  for (int i = 0; i < 400; ++i) {
+    ConsolePutText(1, 1, "screen " + std::to_string(i), 0x07);
+    RefreshViewers();
+  }
+  ConsoleClrScr();
+  ConsolePutText(1, 1, "Type EXIT to return to Veldrix.", 0x0F);
+  std::string lastScreen;
+  std::thread sysop([&] {
+    SpyReader reader;
+    char buffer[8192];
+    for (;;) {
+      ssize_t n = ::recv(viewer, buffer, sizeof buffer, 0);
+      if (n <= 0) return;
+      reader.Feed(buffer, static_cast<std::size_t>(n));
+      SpyMessage message;
+      while (reader.Next(message)) {
+        if (message.type == kSpyScreen) lastScreen = message.payload;
+        if (message.type == kSpyShell) {
+          std::string done = EncodeSpyMessage(kSpyShellDone, std::string(1, '\0'));
+          (void)!::send(viewer, done.data(), done.size(), 0);
+          return;
+        }
+      }
+    }
+  });
+  EXPECT_EQ(RunShellAtViewer(), ShellOutcome::Ran);
+  sysop.join();
+  ASSERT_EQ(lastScreen.size(), kSpyScreenBytes);
+  std::string row1;
+  for (int x = 0; x < 31; ++x) row1 += lastScreen[static_cast<std::size_t>(x * 2)];
+  EXPECT_EQ(row1, "Type EXIT to return to Veldrix.");
+  InstallFossilDriver(nullptr);
+  ::close(viewer);
 }
 
 // The file mode keeps other users out; the peer's credentials are checked

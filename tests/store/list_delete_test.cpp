@@ -37,6 +37,35 @@ TEST_F(StoreTest, DeletingAMiddleBlockMovesTheLastBlockAndRenumbersItsOwner) {
   EXPECT_EQ(store::TheList().VisibleCount, 3);
 }
 
+// Two boards on one block, as a delete killed half-way could leave them.
+TEST_F(StoreTest, DeletingKeepsTheCommentOfABoardThatSharedABlock) {
+  struct Case {
+    const char* what;
+    std::vector<store::BbsRecord> records;
+    Names blocks, blocksAfter, commentsAfter;
+  };
+  const Case cases[] = {
+      {"the deleted board shares its block",
+       {Entry("A", 1), Entry("B", 2), Entry("C", 2), Entry("D", 3)},
+       {"a", "shared", "d"},
+       {"a", "shared", "d"},
+       {"a", "shared", "d"}},
+      {"two boards share the last block",
+       {Entry("A", 1), Entry("B", 2), Entry("C", 3), Entry("D", 3)},
+       {"a", "b", "shared"},
+       {"a", "shared"},
+       {"a", "shared", "shared"}},
+  };
+  for (const Case& c : cases) {
+    Load(c.records, c.blocks);
+    store::DeleteEntry(2);
+    EXPECT_EQ(NamesOnDisk(), (Names{"A", "C", "D"})) << c.what;
+    EXPECT_EQ(BlocksOnDisk(), c.blocksAfter) << c.what;
+    store::LoadList();
+    EXPECT_EQ(CommentsInList(), c.commentsAfter) << c.what;
+  }
+}
+
 TEST_F(StoreTest, DeletingAnEntryWithoutABlockLeavesTheCommentFile) {
   Load({Entry("A", 1), Entry("B", 0), Entry("C", 9)}, {"a"});
   store::DeleteEntry(2);

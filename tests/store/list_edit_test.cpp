@@ -97,4 +97,35 @@ TEST_F(StoreTest, AnAbandonedEditIsPutBackWithItsComment) {
   EXPECT_EQ(store::TheList().Comment.Lines[4].str(), "");
 }
 
+// Two boards on one block, as a delete killed half-way could leave them:
+// a new comment for one goes into a block of its own, a verify leaves the
+// block shared.
+TEST_F(StoreTest, ABoardSharingItsBlockGetsABlockOfItsOwnForANewComment) {
+  struct Case {
+    const char* what;
+    bool newComment;
+    int commentNo;
+    std::vector<std::string> blocks;
+  };
+  const Case cases[] = {
+      {"a new comment", true, 3, {"alpha", "shared", "edited"}},
+      {"a verify", false, 2, {"alpha", "shared"}},
+  };
+  for (const Case& c : cases) {
+    Load({Entry("Alpha", 1), Entry("Beta", 2), Entry("Gamma", 2)}, {"alpha", "shared"});
+    store::ReadComment(3);
+    if (c.newComment) store::SetCommentLine(1, "edited");
+    store::TheList().Entries[3]->Verified += 1;
+    store::SaveEntry(3);
+
+    EXPECT_EQ(BlocksOnDisk(), c.blocks) << c.what;
+    std::vector<store::BbsRecord> records;
+    ASSERT_EQ(store::ReadIdxRecords(store::IdxPath(), 10, records), 0);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1].CommentNo, 2) << c.what << ": Beta keeps its comment";
+    EXPECT_EQ(records[2].CommentNo, c.commentNo) << c.what;
+    EXPECT_EQ(records[2].Verified, today + 1) << c.what;
+  }
+}
+
 }  // namespace

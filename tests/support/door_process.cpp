@@ -178,8 +178,16 @@ std::string DoorProcess::VisibleText() const {
 }
 
 bool DoorProcess::WaitFor(const std::string& text, int timeoutMs) {
+  return WaitUntil([&] { return VisibleText().find(text) != std::string::npos; }, timeoutMs);
+}
+
+bool DoorProcess::WaitForBytes(const std::string& bytes, int timeoutMs) {
+  return WaitUntil([&] { return output_.find(bytes) != std::string::npos; }, timeoutMs);
+}
+
+bool DoorProcess::WaitUntil(const std::function<bool()>& arrived, int timeoutMs) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (VisibleText().find(text) == std::string::npos) {
+  while (!arrived()) {
     if (MsLeft(deadline) == 0) return false;
     ReadSome(MsLeft(deadline) < 50 ? MsLeft(deadline) : 50);
   }

@@ -5,6 +5,7 @@
 // keys and reads what the caller would receive.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ class DoorProcess {
   // Reads until `text` has arrived (in the visible text) or timeoutMs
   // passed; true when it arrived.
   bool WaitFor(const std::string& text, int timeoutMs = 5000);
+  // The same for bytes as they came (escape sequences included).
+  bool WaitForBytes(const std::string& bytes, int timeoutMs = 5000);
   // Waits for the door to end (reading everything it sends meanwhile);
   // returns the exit code, or -1 after timeoutMs (the door is then killed).
   int Wait(int timeoutMs = 5000);
@@ -57,6 +60,7 @@ class DoorProcess {
 
  private:
   void ReadSome(int timeoutMs);
+  bool WaitUntil(const std::function<bool()>& arrived, int timeoutMs);
 
   int pid_ = -1;
   int fd_ = -1;

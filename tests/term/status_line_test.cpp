@@ -33,9 +33,10 @@ const std::string kBar = "\xB3";
 
 std::string FullLine(const std::string& name, const std::string& speed, const std::string& clock) {
   std::string left = " " + name;
-  left.resize(30, ' ');
-  return left + kBar + "   ZAV BBS Lister v0.04   " + kBar + speed + kBar + "F1\xF9Help" + kBar +
-         clock;
+  if (left.size() < 30) left.resize(30, ' ');
+  std::string line = left + kBar + "   ZAV BBS Lister v0.04   " + kBar + speed + kBar + "F1\xF9Help" +
+                     kBar + clock;
+  return line.substr(0, 80);
 }
 
 class StatusLineTest : public TermTest {
@@ -77,6 +78,15 @@ TEST_F(StatusLineTest, TheFullLineShowsTheCallerTheSpeedAndTheTimeLeft) {
                  {77, 0x13}, {78, 0x1B}, {80, 0x10}};
   for (const Colour& c : colours) EXPECT_EQ(platform::ConsoleCellAt(c.column, 25).attr, c.attr) << c.column;
   EXPECT_EQ(platform::ConsoleCellAt(80, 25).ch, ' ');
+
+  // A name longer than 29 characters pushes the rest to the right; the
+  // clock keeps its place at the end.
+  const std::string longName = "Bartholomew Fitzgerald-Worthington";
+  session::TheSession().UserName = longName;
+  session::TheSession().Baud = 2400;
+  TheStatusLine().StatusRedraw = true;
+  DrawStatusLine();
+  EXPECT_EQ(Row25(), FullLine(longName, " 2400", "").substr(0, 73) + " 60:00");
 }
 
 TEST_F(StatusLineTest, TheClockCountsDownTheTimeLeft) {
