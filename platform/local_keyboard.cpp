@@ -74,6 +74,8 @@ int LocalPeekKey(int index) {
   return keyboard.decoder.keys[static_cast<std::size_t>(index)];
 }
 
+bool LocalKeyboardSequencePending() { return DecoderHasPending(keyboard.decoder); }
+
 void LocalKeyboardPush(const std::string& dosKeys) {
   for (char c : dosKeys) keyboard.decoder.keys.push_back(static_cast<unsigned char>(c));
 }

@@ -27,6 +27,11 @@ unsigned char LocalReadKey();
 // -1 when fewer keys are waiting.
 int LocalPeekKey(int index);
 
+// True while the start of an escape sequence waits for the rest of it (or
+// for the moment a lone ESC counts as the Escape key): a program that
+// sleeps until input must look again soon.
+bool LocalKeyboardSequencePending();
+
 // DOS key bytes, as if typed (0 + scan code for extended keys).
 void LocalKeyboardPush(const std::string& dosKeys);
 // Reads what a terminal in raw mode has sent, without waiting, and decodes

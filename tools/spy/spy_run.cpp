@@ -11,9 +11,11 @@
 namespace spy {
 namespace {
 
-// A lone ESC counts as the Escape key after 30 ms, so the loop looks again
-// at least that often.
-constexpr int kWaitMs = 30;
+// A lone ESC counts as the Escape key after 30 ms, so while one waits the
+// loop looks again that soon; otherwise it sleeps until the door or the
+// sysop's terminal has something (the door's clock comes twice a second).
+constexpr int kEscapeWaitMs = 30;
+constexpr int kIdleWaitMs = 1000;
 
 int ParseNode(const std::string& text) {
   if (text.empty() || text.size() > 3) return -1;
@@ -102,7 +104,7 @@ int RunSpy(const std::vector<std::string>& args) {
   }
   const std::string nodeText = "node " + std::to_string(node);
   for (;;) {
-    client.Wait(kWaitMs);
+    client.Wait(platform::LocalKeyboardSequencePending() ? kEscapeWaitMs : kIdleWaitMs);
     bool open = client.Read();
     platform::SpyMessage message;
     while (client.Next(message)) {
