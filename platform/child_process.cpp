@@ -205,6 +205,7 @@ ChildRun RunChild(const std::string& interpreter, const std::string& command,
     RelayWhileChildRuns(pid, channel.door, line, stop);
   }
   int status = 0;
+  stop(false);  // a signal that came before the wait is not lost
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) break;
     stop(false);

@@ -24,6 +24,9 @@ constexpr std::size_t kHeld = 65536;
 // Without a process descriptor to wait on (an older kernel), how often the
 // relay looks whether the child has ended.
 constexpr int kLookMs = 100;
+// The longest wait in one pass with a process descriptor: a signal that
+// lands just before poll() starts waiting is still seen within a second.
+constexpr int kStopLookMs = 1000;
 
 struct RelayState {
   std::string toLine, toChild;
@@ -97,7 +100,8 @@ class Relay {
       fds[count++] = {line_.outFd, POLLOUT, 0};
     }
     if (pidFd >= 0) fds[count++] = {pidFd, POLLIN, 0};
-    if (poll(fds, count, pidFd >= 0 ? -1 : kLookMs) < 0) {
+    Interrupted();  // a signal may have come while the relay was not waiting
+    if (poll(fds, count, pidFd >= 0 ? kStopLookMs : kLookMs) < 0) {
       if (errno == EINTR) {
         Interrupted();
       } else {

@@ -62,6 +62,11 @@ std::string FileText(const std::string& path) {
   return text.str();
 }
 
+// The shell either runs the program in its own place and dies of the
+// SIGTERM, or waits for it and reports the signal as exit code 128 + 15
+// when the program's SIGTERM lands first: both are an ending by SIGTERM.
+bool EndedBySigterm(int exitStatus) { return exitStatus == (0x200 | SIGTERM) || exitStatus == 128 + SIGTERM; }
+
 class ChildRelayRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -137,7 +142,7 @@ TEST_F(ChildRelayRun, AHangUpOfTheLineEndsTheChild) {
   const platform::ChildRun run = Run("sleep 30");
   hangUp.join();
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
-  EXPECT_EQ(run.exitStatus, 0x200 | SIGTERM);
+  EXPECT_TRUE(EndedBySigterm(run.exitStatus)) << run.exitStatus;
 }
 
 std::atomic<bool> gSignalled{false};
@@ -161,7 +166,7 @@ TEST_F(ChildRelayRun, AStopAskedOnASignalEndsTheChild) {
   host.join();
   sigaction(SIGUSR1, &previous, nullptr);
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
-  EXPECT_EQ(run.exitStatus, 0x200 | SIGTERM);
+  EXPECT_TRUE(EndedBySigterm(run.exitStatus)) << run.exitStatus;
 }
 
 TEST_F(ChildRelayRun, AChildThatCannotStartIsReportedAndNothingIsRelayed) {
