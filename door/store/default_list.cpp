@@ -21,16 +21,18 @@ struct DefaultEntry {
   std::initializer_list<const char*> comment;
 };
 
+// The phone numbers follow the phone mask veldrix-cfg writes (###-###-####),
+// so a sysop can edit a board of a fresh list without retyping its number.
 const DefaultEntry kEntries[] = {
-    {"Veldrix Support BBS", "Mara Kellner", "555-0142", "Leeds, UK", 3, "FidoNet, VeldNet",
+    {"Veldrix Support BBS", "Mara Kellner", "555-555-0142", "Leeds, UK", 3, "FidoNet, VeldNet",
      {"The home of the Veldrix BBS list door.  New releases, fixes and",
       "a place to ask questions about setting the door up.",
       "Callers may add their own boards to the list here; entries that",
       "nobody verifies are removed after a while."}},
-    {"Harbour Lights", "Tomas Brandt", "555-0177", "Bergen, Norway", 5, "",
+    {"Harbour Lights", "Tomas Brandt", "555-555-0177", "Bergen, Norway", 5, "",
      {"A quiet board for message readers.  No ratios, no fees.",
       "Open to everyone who leaves a real name."}},
-    {"The Night Signal", "Rosa Imhof", "555-0199", "Bremen, Germany", 8, "FidoNet",
+    {"The Night Signal", "Rosa Imhof", "555-555-0199", "Bremen, Germany", 8, "FidoNet",
      {"Files, door games and a busy local echo every evening."}},
 };
 

@@ -205,6 +205,30 @@ TEST_F(DoorE2eTest, AnAddedBoardIsInTheListSortedByNameAfterANormalExit) {
   EXPECT_TRUE(Has(Read("VELDRIX.LOG"), "Added BBS \"Aardvark Point\" to list."));
 }
 
+// The boards of a fresh list carry phone numbers the default phone mask
+// accepts, so the sysop can edit one without typing its number again.
+TEST_F(DoorE2eTest, ADefaultBoardIsEditedAndSavedWithItsOwnPhoneNumber) {
+  DoorSys("ANN LEE", "GR", "100");
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  door.Send("1\r");
+  ASSERT_TRUE(door.WaitFor("Verify")) << door.VisibleText();
+  door.Send("E");
+  // The name field opens for editing: the name, then the field's shading.
+  ASSERT_TRUE(door.WaitFor("Veldrix Support BBS\xB0")) << door.VisibleText();
+  // Enter on every field as it stands: ten fields, four comment lines and
+  // the blank fifth line.
+  door.Send(std::string(15, '\r'));
+  ASSERT_TRUE(door.WaitFor("Would You Like To Save This BBS?")) << door.VisibleText();
+  EXPECT_FALSE(Has(door.VisibleText(), "You Must Enter A Complete Phone Number!"));
+  door.Send("Y");
+  for (int i = 0; i < 300 && !Has(Log(), "Edited BBS"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(Has(Log(), "Edited BBS \"Veldrix Support BBS\".")) << Log();
+  door.HangUp();
+  EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
+}
+
 TEST_F(DoorE2eTest, AHeldDoorTurnsTheCallerAwayAndKeepsTheFlag) {
   DoorSys("ANN LEE");
   std::string held = session::EncodeInUseFlag({RealToday() + 1, 0});
