@@ -3,7 +3,8 @@
 // graphics, the symbols below 32 that screens use), so the screen keeps its
 // sizes and positions; what the caller types comes in as the CP437 byte of
 // each character. Control bytes (CR, LF, tab, backspace, bell, ESC) keep
-// their meaning.
+// their meaning; DEL, which these terminals' Backspace key sends, reads as
+// backspace.
 #pragma once
 
 #include <memory>

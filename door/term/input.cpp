@@ -145,12 +145,25 @@ unsigned char RemoteEscape() {
   const std::int64_t escapeAt = platform::CurrentClock().MonotonicMs();
   if (!FollowsWithin(35) && !FollowsWithin(30)) return kKeyEscape;
   unsigned char c = WaitForByte();
-  if (c == '[') c = WaitForByte();
+  if (c == '[' || c == 'O') c = WaitForByte();
   // On a byte-paced link the letter after a digit may still be on its way:
   // it gets what is left of the 35 + 30 ms, not a single look.
+  unsigned char digit = 0;
   if (c >= '1' && c <= '9') {
+    digit = c;
     std::int64_t left = 65 - (platform::CurrentClock().MonotonicMs() - escapeAt);
     if (left > 0 ? FollowsWithin(static_cast<int>(left)) : KeyWaiting()) c = WaitForByte();
+  }
+  // xterm, PuTTY, tmux and the Linux console send Home, End and Delete as
+  // ESC [ n ~ or ESC [ F; read as anything else they were the Escape key,
+  // which on the main list asks to leave the door.
+  if (c == '~') {
+    switch (digit) {
+      case '1': case '7': return kKeyHome;
+      case '4': case '8': return kKeyEnd;
+      case '3': return kKeyDelete;
+      default: return kKeyEscape;
+    }
   }
   switch (c) {
     case 'A': return kKeyUp;
@@ -158,7 +171,7 @@ unsigned char RemoteEscape() {
     case 'C': return kKeyRight;
     case 'D': return kKeyLeft;
     case 'H': return kKeyHome;
-    case 'K': return kKeyEnd;
+    case 'K': case 'F': return kKeyEnd;
     default: return kKeyEscape;
   }
 }

@@ -102,6 +102,7 @@ TEST(Utf8Line, ReadsTypedCharactersAsTheirCp437Bytes) {
       {"ASCII and escape sequences", {"ab\x1b[A\r"}, "ab\x1b[A\r"},
       {"accented letters", {"caf\u00E9 \u00FC"}, "caf\x82 \x81"},
       {"a box line", {"\u2500"}, "\xC4"},
+      {"the Backspace key (DEL) is backspace", {"ab\x7f", "\x1b[3~"}, "ab\b\x1b[3~"},
       {"a character split between reads", {"x\xE2\x94", "\x80y"}, "x\xC4y"},
       {"no CP437 form: dropped", {"a\u20AC\U0001F600b"}, "ab"},
       {"symbols CP437 shows below 32 are no keys", {"\u2191\u263A"}, ""},

@@ -42,6 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoteKeyCase{"\x1b[C", "", 0, kKeyRight}, RemoteKeyCase{"\x1b[D", "", 0, kKeyLeft},
                       RemoteKeyCase{"\x1b[H", "", 0, kKeyHome}, RemoteKeyCase{"\x1b[K", "", 0, kKeyEnd},
                       RemoteKeyCase{"\x1b[1A", "", 0, kKeyUp}, RemoteKeyCase{"\x1b[Z", "", 0, kKeyEscape},
+                      // Home, End and Delete of xterm-class terminals.
+                      RemoteKeyCase{"\x1b[1~", "", 0, kKeyHome}, RemoteKeyCase{"\x1b[7~", "", 0, kKeyHome},
+                      RemoteKeyCase{"\x1b[4~", "", 0, kKeyEnd}, RemoteKeyCase{"\x1b[8~", "", 0, kKeyEnd},
+                      RemoteKeyCase{"\x1b[F", "", 0, kKeyEnd}, RemoteKeyCase{"\x1bOH", "", 0, kKeyHome},
+                      RemoteKeyCase{"\x1bOF", "", 0, kKeyEnd}, RemoteKeyCase{"\x1b[3~", "", 0, kKeyDelete},
+                      RemoteKeyCase{"\x1b[2~", "", 0, kKeyEscape}, RemoteKeyCase{"\x1b[4", "~", 20, kKeyEnd},
                       RemoteKeyCase{"\x1b", "", 0, kKeyEscape},
                       RemoteKeyCase{"\x1b", "[A", 50, kKeyUp},    // within the two waits
                       RemoteKeyCase{"\x1b", "[A", 80, kKeyEscape},  // too late

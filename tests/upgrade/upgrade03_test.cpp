@@ -202,6 +202,20 @@ TEST_F(Upgrade03, ListThatCannotBeCreatedStopsWithTheOldFileRenamed) {
   EXPECT_EQ(ConsoleRows()[2], "This Program Has Already Been Run Before.  Rename DAT.OLD To VELDRIX.DAT,");
 }
 
+TEST_F(Upgrade03, ANewerListIsLeftAlone) {
+  // The files of a 0.03 or 0.04 list: run on them by mistake, the upgrade
+  // would read the comment blocks as old records and overwrite the list.
+  dir_.Write("VELDRIX.IDX", std::string(226, 'i'));
+  dir_.Write("VELDRIX.DAT", std::string(375, 'c'));
+  EXPECT_EQ(Run("Y"), 1);
+  EXPECT_EQ(ConsoleRows()[2],
+            "VELDRIX.IDX Already Exists!  This List Is v0.03 Or Later, No Changes Made.");
+  EXPECT_EQ(dir_.Read("VELDRIX.IDX"), std::string(226, 'i'));
+  EXPECT_EQ(dir_.Read("VELDRIX.DAT"), std::string(375, 'c'));
+  EXPECT_FALSE(dir_.Exists("DAT.OLD"));
+  EXPECT_TRUE(platform::LocalKeyPressed()) << "asked although it cannot run";
+}
+
 TEST_F(Upgrade03, NoKeyboardLeftCountsAsNo) {
   dir_.Write("VELDRIX.DAT", OldRecord(1));
   EXPECT_EQ(Run(""), 1);

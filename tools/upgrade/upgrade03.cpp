@@ -92,6 +92,13 @@ int RunUpgrade03() {
     PrintTinted("Then Run This Program Again.\r\n");
     return 1;
   }
+  // A 0.02 list has no VELDRIX.IDX. With one there, VELDRIX.DAT holds the
+  // comment blocks of a newer list: read as 0.02 records it would become
+  // garbage and the list itself would be overwritten.
+  if (platform::FileExists("VELDRIX.IDX")) {
+    PrintTinted("VELDRIX.IDX Already Exists!  This List Is v0.03 Or Later, No Changes Made.\r\n");
+    return 1;
+  }
   PrintTinted("Are You Sure That You Wish To Continue (Y/N)? ");
   char answer = AskYesNo();
   PrintTinted(std::string(1, answer) + "\r\n|");
