@@ -144,20 +144,31 @@ bool FollowsWithin(int ms) {
 unsigned char RemoteEscape() {
   const std::int64_t escapeAt = platform::CurrentClock().MonotonicMs();
   if (!FollowsWithin(35) && !FollowsWithin(30)) return kKeyEscape;
-  unsigned char c = WaitForByte();
-  if (c == '[' || c == 'O') c = WaitForByte();
-  // On a byte-paced link the letter after a digit may still be on its way:
-  // it gets what is left of the 35 + 30 ms, not a single look.
-  unsigned char digit = 0;
-  if (c >= '1' && c <= '9') {
-    digit = c;
+  // The bytes after the first: on a byte-paced link they may still be on
+  // their way, so each gets what is left of the 35 + 30 ms; -1 when none
+  // came by then (a lone "ESC [" no longer waits for, and eats, the next key).
+  auto next = [escapeAt]() -> int {
     std::int64_t left = 65 - (platform::CurrentClock().MonotonicMs() - escapeAt);
-    if (left > 0 ? FollowsWithin(static_cast<int>(left)) : KeyWaiting()) c = WaitForByte();
+    if (left > 0 ? FollowsWithin(static_cast<int>(left)) : KeyWaiting()) return WaitForByte();
+    return -1;
+  };
+  int c = WaitForByte();
+  const bool sequence = c == '[' || c == 'O';
+  if (sequence) c = next();
+  // A sequence is read to its final byte, so the rest of one the door does
+  // not know (F5 is ESC [ 1 5 ~) never arrives as keys of its own.
+  unsigned char digit = 0;
+  int parameters = 0;
+  while (sequence ? c >= 0x20 && c <= 0x3F : parameters == 0 && c >= '1' && c <= '9') {
+    if (parameters++ == 0) digit = static_cast<unsigned char>(c);
+    c = next();
   }
+  if (c < 0) return kKeyEscape;
   // xterm, PuTTY, tmux and the Linux console send Home, End and Delete as
   // ESC [ n ~ or ESC [ F; read as anything else they were the Escape key,
   // which on the main list asks to leave the door.
   if (c == '~') {
+    if (parameters != 1) return kKeyEscape;
     switch (digit) {
       case '1': case '7': return kKeyHome;
       case '4': case '8': return kKeyEnd;

@@ -59,6 +59,35 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoteKeyCase{"\x7f", "", 0, kKeyDelete}, RemoteKeyCase{"\x03", "", 0, kKeyRedraw},
                       RemoteKeyCase{"\x01\x0ex", "", 0, 'x'}, RemoteKeyCase{"q", "", 0, 'q'}));
 
+// A sequence is taken to its last byte, known or not, and an unfinished
+// one gives up at the end of the escape wait: the key typed after it is
+// read as itself.
+struct SequenceThenKeyCase {
+  std::string first;
+  std::string later;  // arrives 200 ms later
+  unsigned char want;
+  unsigned char wantNext;
+};
+
+class SequenceThenKeyTest : public TermTest, public ::testing::WithParamInterface<SequenceThenKeyCase> {};
+
+TEST_P(SequenceThenKeyTest, TheNextKeyIsTheOneTypedAfter) {
+  const SequenceThenKeyCase& c = GetParam();
+  line.Type(c.first);
+  line.Type(c.later, 200);
+  EXPECT_EQ(GetKey(), c.want);
+  EXPECT_EQ(GetKey(), c.wantNext);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SequenceThenKeyTest,
+    ::testing::Values(SequenceThenKeyCase{"\x1b[15~", "q", kKeyEscape, 'q'},     // F5
+                      SequenceThenKeyCase{"\x1b[1;5A", "q", kKeyUp, 'q'},        // Ctrl-Up
+                      SequenceThenKeyCase{"\x1b[200~", "q", kKeyEscape, 'q'},    // bracketed paste
+                      SequenceThenKeyCase{"\x1b[", "q", kKeyEscape, 'q'},         // cut short
+                      SequenceThenKeyCase{"\x1b[2", "q", kKeyEscape, 'q'},
+                      SequenceThenKeyCase{"\x1bO", "q", kKeyEscape, 'q'}));
+
 TEST_F(TermTest, AnEscapeAloneWaitsSixtyFiveMilliseconds) {
   line.Type("\x1b");
   std::int64_t before = clock.SleptMs();
