@@ -22,42 +22,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_home.h"
+#include "bench/support/door_line.h"
 #include "door/store/bbs_record.h"
-#include "door/store/day_number.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::string BinDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-int Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::int32_t Today() {
-  std::time_t t = std::time(nullptr);
-  std::tm now = *std::localtime(&t);
-  return store::DayNumber(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
-}
+using benchsupport::Clock;
+using benchsupport::MsSince;
+using benchsupport::Stats;
+using benchsupport::Summary;
+using benchsupport::Today;
+using benchsupport::WriteFile;
 
 // 500 boards; with `stale`, nine in ten were last verified 100 days ago
 // and each board has a comment block, so the start-up purge has work.
@@ -91,102 +67,28 @@ void WriteList(const std::string& home, bool stale) {
 // A home with the door, its configuration (no logo, so the list is the
 // first screen), a caller's DOOR.SYS and 500 boards.
 std::string MakeHome(bool purge) {
-  char pattern[] = "/tmp/veldrix-bench-XXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  std::filesystem::copy_file(BinDir() + "/veldrix", home + "veldrix");
-  WriteFile(home + "cfg.txt", std::string("BbsName = \"Bench Board\"\nShowLogo = no\nInactivityTimeout = 0\n") +
-                                 (purge ? "PurgeDays = 30\n" : ""));
-  if (Run({BinDir() + "/veldrix-cfg", "build", home + "cfg.txt", home + "VELDRIX.CFG"}) != 0) {
-    std::fprintf(stderr, "veldrix-cfg failed\n");
-    std::exit(1);
-  }
-  std::string doorSys;
-  for (int line = 1; line <= 20; ++line) {
-    const char* value = "0";
-    if (line == 1) value = "COM1:";
-    if (line == 2) value = "38400";
-    if (line == 10) value = "BENCH CALLER";
-    if (line == 15) value = "20";
-    if (line == 19) value = "120";
-    if (line == 20) value = "GR";
-    doorSys += std::string(value) + "\r\n";
-  }
-  WriteFile(home + "DOOR.SYS", doorSys);
+  std::string home = benchsupport::MakeDoorHome(
+      "veldrix-bench",
+      std::string("BbsName = \"Bench Board\"\nShowLogo = no\nInactivityTimeout = 0\n") + (purge ? "PurgeDays = 30\n" : ""),
+      20);
   WriteList(home, false);
   return home;
 }
 
-struct Door {
-  pid_t pid = -1;
-  int fd = -1;
-  std::string output;
+using Door = benchsupport::DoorLine;
 
-  explicit Door(const std::string& home) {
-    int pair[2];
-    socketpair(AF_UNIX, SOCK_STREAM, 0, pair);
-    std::string program = home + "veldrix";
-    pid = fork();
-    if (pid == 0) {
-      setsid();
-      dup2(pair[1], 0);
-      dup2(pair[1], 1);
-      close(pair[0]);
-      close(pair[1]);
-      if (chdir(home.c_str()) != 0) _exit(126);
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(pair[1]);
-    fd = pair[0];
+int Quit(Door& door) {
+  door.Send("Q");
+  door.WaitForBytes("Are You Sure?", 0, 5000);
+  door.Send("Y");
+  while (door.ReadSome(2000)) {
   }
-
-  // Reads what is there within timeoutMs; false when nothing came.
-  bool ReadSome(int timeoutMs) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return false;
-    char buffer[65536];
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    output.append(buffer, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  bool WaitFor(const std::string& raw, std::size_t from, int timeoutMs = 10000) {
-    auto start = Clock::now();
-    while (output.find(raw, from) == std::string::npos) {
-      if (MsSince(start) > timeoutMs) return false;
-      ReadSome(50);
-    }
-    return true;
-  }
-
-  void Send(const std::string& bytes) { send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-
-  int Quit() {
-    Send("Q");
-    WaitFor("Are You Sure?", 0, 5000);
-    Send("Y");
-    while (ReadSome(2000)) {
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(fd);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-};
+  return door.Wait();
+}
 
 // The marked "View BBS" item is the last thing the first screen draws, and
 // the only place its text goes out in one piece (the menu bar tints it).
 const std::string kScreenDone = "View BBS";
-
-struct Stats {
-  double median, min, max;
-};
-
-Stats Summary(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v[v.size() / 2], v.front(), v.back()};
-}
 
 // With `purge`, each run starts from 500 boards of which 450 are purged
 // before the first screen.
@@ -198,13 +100,13 @@ int Startup(int runs, bool purge) {
     if (purge) WriteList(home, true);
     auto start = Clock::now();
     Door door(home);
-    if (!door.WaitFor(kScreenDone, 0)) {
+    if (!door.WaitForBytes(kScreenDone, 0)) {
       std::fprintf(stderr, "no main screen:\n%s\n", door.output.c_str());
       return 1;
     }
     times.push_back(MsSince(start));
     bytes = door.output.size();
-    if (door.Quit() != 0) std::fprintf(stderr, "door did not end with 0\n");
+    if (Quit(door) != 0) std::fprintf(stderr, "door did not end with 0\n");
   }
   Stats s = Summary(times);
   std::fprintf(stderr,
@@ -231,7 +133,7 @@ double KeyLatency(Door& door, const std::string& key) {
 int Keys(int presses) {
   std::string home = MakeHome(false);
   Door door(home);
-  if (!door.WaitFor(kScreenDone, 0)) return 1;
+  if (!door.WaitForBytes(kScreenDone, 0)) return 1;
   struct KeyCase {
     const char* name;
     std::string bytes, back;
@@ -251,7 +153,7 @@ int Keys(int presses) {
     std::fprintf(stderr, "key %-36s median %.3f ms (min %.3f, max %.3f) over %d presses\n", c.name,
                  s.median, s.min, s.max, presses);
   }
-  door.Quit();
+  Quit(door);
   std::filesystem::remove_all(home);
   return 0;
 }

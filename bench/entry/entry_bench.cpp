@@ -27,66 +27,29 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_home.h"
+#include "bench/support/door_line.h"
 #include "door/store/bbs_record.h"
-#include "door/store/day_number.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::string BinDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-int Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using benchsupport::Clock;
+using benchsupport::MsSince;
+using benchsupport::Stats;
+using benchsupport::Summary;
+using benchsupport::WriteFile;
+using Door = benchsupport::DoorLine;
 
 // A home with the door, its configuration (no logo, a free-form phone
 // field), a sysop caller's DOOR.SYS and `count` boards already in name
 // order ("Bench Board 001" ...).
 std::string MakeHome(int count) {
-  char pattern[] = "/tmp/veldrix-entry-bench-XXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  std::filesystem::copy_file(BinDir() + "/veldrix", home + "veldrix");
-  WriteFile(home + "cfg.txt",
-            "BbsName = \"Bench Board\"\nShowLogo = no\nInactivityTimeout = 0\nPhoneMask = \"\"\n"
-            "SysopLevel = 100\n");
-  if (Run({BinDir() + "/veldrix-cfg", "build", home + "cfg.txt", home + "VELDRIX.CFG"}) != 0) {
-    std::fprintf(stderr, "veldrix-cfg failed\n");
-    std::exit(1);
-  }
-  std::string doorSys;
-  for (int line = 1; line <= 20; ++line) {
-    const char* value = "0";
-    if (line == 1) value = "COM1:";
-    if (line == 2) value = "38400";
-    if (line == 10) value = "BENCH CALLER";
-    if (line == 15) value = "100";
-    if (line == 19) value = "120";
-    if (line == 20) value = "GR";
-    doorSys += std::string(value) + "\r\n";
-  }
-  WriteFile(home + "DOOR.SYS", doorSys);
-  std::time_t t = std::time(nullptr);
-  std::tm now = *std::localtime(&t);
-  std::int32_t today = store::DayNumber(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+  std::string home = benchsupport::MakeDoorHome(
+      "veldrix-entry-bench",
+      "BbsName = \"Bench Board\"\nShowLogo = no\nInactivityTimeout = 0\nPhoneMask = \"\"\n"
+      "SysopLevel = 100\n",
+      100);
+  const std::int32_t today = benchsupport::Today();
   std::string index;
   for (int i = 1; i <= count; ++i) {
     char name[32];
@@ -109,95 +72,11 @@ std::string MakeHome(int count) {
   return home;
 }
 
-struct Door {
-  pid_t pid = -1;
-  int fd = -1;
-  std::string output;
-
-  explicit Door(const std::string& home) {
-    int pair[2];
-    socketpair(AF_UNIX, SOCK_STREAM, 0, pair);
-    std::string program = home + "veldrix";
-    pid = fork();
-    if (pid == 0) {
-      setsid();
-      dup2(pair[1], 0);
-      dup2(pair[1], 1);
-      close(pair[0]);
-      close(pair[1]);
-      if (chdir(home.c_str()) != 0) _exit(126);
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(pair[1]);
-    fd = pair[0];
-  }
-
-  bool ReadSome(int timeoutMs) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return false;
-    char buffer[65536];
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    output.append(buffer, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  // What the caller reads from byte `from` on: escape sequences left out,
-  // as tinted text is split by colour changes.
-  std::string Visible(std::size_t from) const {
-    std::string text;
-    for (std::size_t i = from; i < output.size(); ++i) {
-      if (output[i] == '\x1b' && i + 1 < output.size() && output[i + 1] == '[') {
-        i += 2;
-        while (i < output.size() && !std::isalpha(static_cast<unsigned char>(output[i]))) ++i;
-        continue;
-      }
-      text += output[i];
-    }
-    return text;
-  }
-
-  bool WaitFor(const std::string& text, std::size_t from = 0, int timeoutMs = 10000) {
-    auto start = Clock::now();
-    while (Visible(from).find(text) == std::string::npos) {
-      if (MsSince(start) > timeoutMs) return false;
-      ReadSome(50);
-    }
-    return true;
-  }
-
-  void Send(const std::string& bytes) { send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-
-  // Sends the bytes and waits until the text appears in what follows.
-  bool Step(const std::string& bytes, const std::string& answer) {
-    std::size_t from = output.size();
-    Send(bytes);
-    return WaitFor(answer, from);
-  }
-
-  int Wait() {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(fd);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-};
-
-struct Stats {
-  double median, min, max;
-};
-
-Stats Summary(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v[v.size() / 2], v.front(), v.back()};
-}
-
 // The main screen's first complete drawing ends with the marked item.
 const std::string kListDone = "View BBS";
 
 bool AddMiddleBoard(Door& door) {
-  return door.WaitFor(kListDone) && door.Step("A", "Software  :") &&
+  return door.WaitForText(kListDone) && door.Step("A", "Software  :") &&
          door.Step("bench board 250a\r\r555-9999\rtown\rmystic\r\r\r24 hours\r\r\rA board.\r\r",
                    "Would You Like To Save This BBS?") &&
          door.Step("\r", "Quit") && door.Step("Q", "Are You Sure?");
@@ -263,7 +142,7 @@ void Report(const char* name, const std::vector<double>& times) {
 int Keys(int presses) {
   const std::string home = MakeHome(100);
   Door door(home);
-  if (!door.WaitFor(kListDone) || !door.Step("A", "Software  :")) return 1;
+  if (!door.WaitForText(kListDone) || !door.Step("A", "Software  :")) return 1;
   std::vector<double> typed;
   for (int i = 0; i < presses; ++i) {
     typed.push_back(KeyLatency(door, "a"));
@@ -272,7 +151,7 @@ int Keys(int presses) {
   Report("a character typed into the editor's name field", typed);
   // Escape, then Yes at "Abort?": back on the list, then into the viewer.
   door.Send("\x1b");
-  if (!door.WaitFor("Abort?")) return 1;
+  if (!door.WaitForText("Abort?")) return 1;
   if (!door.Step("Y", kListDone) || !door.Step("V", "Verify")) return 1;
   std::vector<double> bar;
   for (int i = 0; i < presses; ++i) {
@@ -281,7 +160,7 @@ int Keys(int presses) {
   }
   Report("Right in the viewer's command bar", bar);
   door.Send("R");
-  door.WaitFor(kListDone);
+  door.WaitForText(kListDone);
   door.Step("Q", "Are You Sure?");
   door.Send("Y");
   while (door.ReadSome(2000)) {

@@ -32,24 +32,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_home.h"
 #include "door/store/bbs_record.h"
-#include "door/store/day_number.h"
 #include "tests/support/telnet_caller.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchsupport::BinDir;
+using benchsupport::Clock;
+using benchsupport::MsSince;
+using benchsupport::WriteFile;
 namespace fs = std::filesystem;
-
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::string BinDir() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 pid_t Start(std::vector<std::string> args, int in, int out, const std::string& dir, bool quiet = false) {
   pid_t pid = fork();
@@ -77,32 +70,13 @@ int gAdMegabytes = 0;
 bool gTelnet = false;
 
 std::string MakeHome() {
-  char pattern[] = "/tmp/veldrix-xbench-XXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
-  fs::copy_file(BinDir() + "/veldrix", home + "veldrix");
+  std::string home = benchsupport::MakeDoorHome(
+      "veldrix-xbench",
+      "BbsName = \"Bench Board\"\nShowLogo = no\nInactivityTimeout = 0\nArchiver = 1\n"
+      "ListFormats = 31\n[protocol]\nTitle = \"Zmodem\"\nHotKey = \"Z\"\nDownloadTemplate = \"sz *F\"\n",
+      20);
   fs::create_directories(home + "caller");
-  WriteFile(home + "cfg.txt",
-            "BbsName = \"Bench Board\"\nShowLogo = no\nInactivityTimeout = 0\nArchiver = 1\n"
-            "ListFormats = 31\n[protocol]\nTitle = \"Zmodem\"\nHotKey = \"Z\"\nDownloadTemplate = \"sz *F\"\n");
-  if (Wait(Start({BinDir() + "/veldrix-cfg", "build", home + "cfg.txt", home + "VELDRIX.CFG"}, -1, -1, "")) != 0) {
-    std::fprintf(stderr, "veldrix-cfg failed\n");
-    std::exit(1);
-  }
-  std::string doorSys;
-  for (int line = 1; line <= 20; ++line) {
-    const char* value = "0";
-    if (line == 1) value = "COM1:";
-    if (line == 2) value = "38400";
-    if (line == 10) value = "BENCH CALLER";
-    if (line == 15) value = "20";
-    if (line == 19) value = "120";
-    if (line == 20) value = "GR";
-    doorSys += std::string(value) + "\r\n";
-  }
-  WriteFile(home + "DOOR.SYS", doorSys);
-  std::time_t t = std::time(nullptr);
-  std::tm now = *std::localtime(&t);
-  const std::int32_t today = store::DayNumber(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+  const std::int32_t today = benchsupport::Today();
   std::string index, comments;
   for (int i = 1; i <= store::kMaxEntries; ++i) {
     store::BbsRecord r;
