@@ -292,6 +292,20 @@ int MakeDir(const std::string& dosName) {
   return ::mkdir(path.c_str(), 0777) != 0 ? Fail(true) : 0;
 }
 
+int ListFiles(const std::string& dosDir, std::vector<std::string>& names) {
+  names.clear();
+  std::string path = ResolvePath(dosDir);
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return Fail(false);
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    struct stat info {};
+    if (::stat((path + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+  }
+  ::closedir(dir);
+  return 0;
+}
+
 int ReadWholeFile(const std::string& dosName, std::string& bytes, std::size_t maxBytes) {
   bytes.clear();
   DosFile file;

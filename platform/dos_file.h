@@ -73,6 +73,9 @@ int FileClose(DosFile& file);
 int FileRename(const std::string& fromDosName, const std::string& toDosName);
 int FileDelete(const std::string& dosName);
 int MakeDir(const std::string& dosName);
+// The names of the plain files in a directory (no directories, no links
+// that lead elsewhere than to a file), in no particular order.
+int ListFiles(const std::string& dosDir, std::vector<std::string>& names);
 
 // Reads a text file as lines, accepting CR LF and LF endings (and a lone
 // CR); a Ctrl-Z ends the text as it did under DOS. Lines are bounded as the

@@ -1,0 +1,34 @@
+#include "tools/list/door_guard.h"
+
+#include "door/store/in_use_lock.h"
+#include "platform/file_lock.h"
+#include "platform/termination.h"
+
+namespace listtool {
+
+DoorGuard::~DoorGuard() { Release(); }
+
+bool DoorGuard::Take(const std::string& home) {
+  path_ = home + "INUSE.FLG";
+  created_ = !platform::FileExists(path_);
+  platform::CheckIo(store::OpenInUseFlagForCheck(flag_, path_), "INUSE.FLG");
+  bool held = false;
+  platform::CheckIo(store::SessionHoldsFlag(flag_, held), "INUSE.FLG");
+  if (held) {
+    platform::FileClose(flag_);
+    return false;
+  }
+  return true;
+}
+
+void DoorGuard::Release() {
+  if (!flag_.IsOpen()) return;
+  // An empty flag this command made goes while the lock is still held; a
+  // node waiting for it finds the name gone and opens it afresh.
+  std::int64_t size = -1;
+  if (created_ && platform::FileSize(flag_, size) == 0 && size == 0 && platform::FileStillNamed(flag_, path_))
+    platform::FileDelete(path_);
+  platform::FileClose(flag_);
+}
+
+}  // namespace listtool
