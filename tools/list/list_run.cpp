@@ -156,7 +156,8 @@ int Html(const Options& o, const ListIo& io) {
   };
   PageReport report = WritePage(home, list, o.OutDir, store::Today(), progress);
   for (const std::string& problem : report.Problems) io.Err(problem + "\n");
-  io.Out("Wrote " + o.OutDir + "/index.html: " + std::to_string(list.Boards.size()) + " boards, " +
+  io.Out("Wrote " + o.OutDir + "/index.html: " + std::to_string(list.Boards.size()) +
+         (list.Boards.size() == 1 ? " board, " : " boards, ") +
          std::to_string(report.Pictures) + " ad pictures.\n");
   return report.Problems.empty() ? 0 : 1;
 }
