@@ -1,7 +1,8 @@
 #!/bin/sh
-# Fails when an include runs up the layer order, naming the file and the
-# line. Each folder of the door is one layer; the order is the one
-# door/CMakeLists.txt builds (VELDRIX_DOOR_LAYERS), above platform/:
+# Fails when an include runs up the layer order (docs/development.md,
+# section Layout), naming the file and the line. Each folder of the door is
+# one layer; the order is the one door/CMakeLists.txt builds
+# (VELDRIX_DOOR_LAYERS), above platform/:
 #   platform < records < context < store < serial < term < browser < export
 #   < session
 # A file may include its own folder and the folders below it; door/'s own
