@@ -1,7 +1,7 @@
 #include "door/browser/field_typing.h"
 
 #include "door/browser/text_helpers.h"
-#include "door/session/config.h"
+#include "door/context/config.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 
