@@ -1,10 +1,11 @@
 #include "door/session/in_use_flag.h"
 
-#include "door/session/activity_log.h"
+#include "door/context/activity_log.h"
+#include "door/context/door_session.h"
+#include "door/records/byte_fields.h"
+#include "door/records/day_number.h"
 #include "door/session/exit_door.h"
-#include "door/store/day_number.h"
-#include "door/store/in_use_lock.h"
-#include "door/store/short_string.h"
+#include "door/records/in_use_lock.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "door/term/prompts.h"
@@ -19,7 +20,7 @@ namespace session {
 namespace {
 
 constexpr int kFlagBytes = 6;
-// The locks of door/store/in_use_lock.h: the check byte makes two nodes
+// The locks of door/records/in_use_lock.h: the check byte makes two nodes
 // started at the same instant take turns, the session byte tells whether
 // the flag's writer is alive.
 constexpr std::int64_t kSessionByte = store::kInUseSessionByte;
@@ -70,7 +71,7 @@ void WriteFlag(platform::DosFile& flag, const InUseExpiry& expiry) {
 }
 
 [[noreturn]] void RefuseCaller() {
-  MarkTurnedAway();
+  TheSession().TurnedAway = true;
   std::string screen = platform::HomeDir() + "INUSE.ANS";
   if (platform::FileExists(screen)) {
     term::ShowFile(screen, true);

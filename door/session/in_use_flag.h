@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "door/store/in_use_lock.h"
+#include "door/records/in_use_lock.h"
 #include "platform/dos_file.h"
 
 namespace session {

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "door/store/list_files.h"
+#include "door/records/list_files.h"
 #include "tests/support/door_process.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "door/store/bbs_record.h"
-#include "door/store/day_number.h"
-#include "door/store/hex_id.h"
-#include "door/store/list_files.h"
+#include "door/records/bbs_record.h"
+#include "door/records/day_number.h"
+#include "door/records/hex_id.h"
+#include "door/records/list_files.h"
 #include "tests/support/temp_home.h"
 #include "tools/list/field_text.h"
 #include "tools/list/list_run.h"

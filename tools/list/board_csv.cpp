@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "door/store/baud_names.h"
+#include "door/records/baud_names.h"
 #include "tools/list/board_values.h"
 #include "tools/list/field_text.h"
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "door/store/baud_names.h"
-#include "door/store/hex_id.h"
+#include "door/records/baud_names.h"
+#include "door/records/hex_id.h"
 #include "tools/list/board_values.h"
 #include "tools/list/field_text.h"
 

@@ -1,6 +1,6 @@
 #include "tools/list/board_values.h"
 
-#include "door/store/baud_names.h"
+#include "door/records/baud_names.h"
 #include "tools/list/field_text.h"
 
 namespace listtool {

@@ -1,6 +1,6 @@
 #include "tools/list/door_guard.h"
 
-#include "door/store/in_use_lock.h"
+#include "door/records/in_use_lock.h"
 #include "platform/file_lock.h"
 #include "platform/termination.h"
 

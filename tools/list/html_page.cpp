@@ -3,9 +3,9 @@
 #include <map>
 #include <set>
 
-#include "door/store/baud_names.h"
-#include "door/store/day_number.h"
-#include "door/store/hex_id.h"
+#include "door/records/baud_names.h"
+#include "door/records/day_number.h"
+#include "door/records/hex_id.h"
 #include "platform/dos_file.h"
 #include "platform/termination.h"
 #include "tools/list/ad_picture.h"

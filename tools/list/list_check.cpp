@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "door/store/hex_id.h"
-#include "door/store/list_files.h"
+#include "door/records/hex_id.h"
+#include "door/records/list_files.h"
 #include "platform/dos_file.h"
 #include "platform/termination.h"
 #include "tools/list/field_text.h"

@@ -3,12 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <sstream>
 
-#include "door/store/day_number.h"
+#include "door/records/day_number.h"
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
 #include "platform/termination.h"
-#include "tools/exitart/tool_run.h"
+#include "tools/frame/tool_run.h"
 #include "tools/list/board_csv.h"
 #include "tools/list/board_json.h"
 #include "tools/list/door_guard.h"

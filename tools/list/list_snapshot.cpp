@@ -1,8 +1,8 @@
 #include "tools/list/list_snapshot.h"
 
-#include "door/session/config_record.h"
-#include "door/store/hex_id.h"
-#include "door/store/list_files.h"
+#include "door/records/config_record.h"
+#include "door/records/hex_id.h"
+#include "door/records/list_files.h"
 #include "platform/dos_file.h"
 
 namespace listtool {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "door/store/baud_names.h"
+#include "door/records/baud_names.h"
 #include "tools/list/field_text.h"
 
 namespace listtool {
