@@ -152,11 +152,12 @@ std::uint32_t AdCrc32(const std::string& bytes) {
   return static_cast<std::uint32_t>(crc);
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
+std::string UpperAZ(const std::string& text) {
+  std::string upper = text;
+  for (char& c : upper) c = Upper(c);
+  return upper;
 }
+
+bool SameName(const std::string& a, const std::string& b) { return UpperAZ(a) == UpperAZ(b); }
 
 }  // namespace listtool

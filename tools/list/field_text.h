@@ -35,8 +35,9 @@ bool ParseHexId(const std::string& text, std::uint32_t& value);
 // The CRC-32 an advertisement is named by (zlib's, as the door's).
 std::uint32_t AdCrc32(const std::string& bytes);
 
-// Names compared as the entry editor compares them for duplicates: a..z
-// upper-cased, nothing else.
+// Text upper-cased as the entry editor compares names for duplicates: a..z
+// and nothing else.
+std::string UpperAZ(const std::string& text);
 bool SameName(const std::string& a, const std::string& b);
 
 }  // namespace listtool

@@ -1,16 +1,43 @@
 #include "tools/list/list_merge.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "tools/list/field_text.h"
 
 namespace listtool {
 
 namespace {
 
-bool Matches(const store::BbsRecord& a, const store::BbsRecord& b) {
-  if (!a.Name.empty() && SameName(a.Name.str(), b.Name.str())) return true;
-  // Boards without a number are not the same board by that.
-  return !a.Phone.empty() && a.Phone.str() == b.Phone.str();
-}
+std::string NameKey(const store::BbsRecord& r) { return UpperAZ(r.Name.str()); }
+
+// The list's boards by name (upper-cased as the editor compares them) and
+// by phone number, so each incoming board finds its matches at once.
+class MatchIndex {
+ public:
+  void Add(const store::BbsRecord& r, std::size_t position) {
+    if (!r.Name.empty()) byName_[NameKey(r)].push_back(position);
+    // Boards without a number are not the same board by that.
+    if (!r.Phone.empty()) byPhone_[r.Phone.str()].push_back(position);
+  }
+  void Remove(const store::BbsRecord& r, std::size_t position) {
+    auto drop = [position](std::vector<std::size_t>& v) { v.erase(std::remove(v.begin(), v.end(), position), v.end()); };
+    if (!r.Name.empty()) drop(byName_[NameKey(r)]);
+    if (!r.Phone.empty()) drop(byPhone_[r.Phone.str()]);
+  }
+  std::vector<std::size_t> Matches(const store::BbsRecord& r) {
+    std::vector<std::size_t> found;
+    if (!r.Name.empty()) found = byName_[NameKey(r)];
+    if (!r.Phone.empty())
+      for (std::size_t p : byPhone_[r.Phone.str()])
+        if (std::find(found.begin(), found.end(), p) == found.end()) found.push_back(p);
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+ private:
+  std::unordered_map<std::string, std::vector<std::size_t>> byName_, byPhone_;
+};
 
 bool SameComment(const store::CommentBlock& a, const store::CommentBlock& b) {
   for (int k = 0; k < store::kCommentLines; ++k)
@@ -43,7 +70,11 @@ void Update(MergedBoard& target, const IncomingBoard& in) {
 
 MergePlan PlanMerge(const ListSnapshot& list, const IncomingList& incoming, std::int32_t today) {
   MergePlan plan;
-  for (const ListBoard& board : list.Boards) plan.Boards.push_back({board, BoardChange::None});
+  MatchIndex index;
+  for (const ListBoard& board : list.Boards) {
+    index.Add(board.Record, plan.Boards.size());
+    plan.Boards.push_back({board, BoardChange::None});
+  }
   MergeReport& report = plan.Report;
   for (const IncomingBoard& in : incoming.Boards) {
     std::string shown = in.Place + " " + Quote(FieldUtf8(in.Record.Name.str()).empty() ? in.Name : FieldUtf8(in.Record.Name.str()));
@@ -51,9 +82,7 @@ MergePlan PlanMerge(const ListSnapshot& list, const IncomingList& incoming, std:
       report.Refused.push_back(in.Place + (in.Name.empty() ? "" : " " + Quote(in.Name)) + ": " + in.Refused);
       continue;
     }
-    std::vector<std::size_t> matches;
-    for (std::size_t p = 0; p < plan.Boards.size(); ++p)
-      if (Matches(in.Record, plan.Boards[p].Board.Record)) matches.push_back(p);
+    std::vector<std::size_t> matches = index.Matches(in.Record);
     if (matches.size() > 1) {
       report.Refused.push_back(shown + ": matches two boards of the list, " +
                                Quote(FieldUtf8(plan.Boards[matches[0]].Board.Record.Name.str())) + " and " +
@@ -63,7 +92,9 @@ MergePlan PlanMerge(const ListSnapshot& list, const IncomingList& incoming, std:
     if (matches.size() == 1) {
       MergedBoard& target = plan.Boards[matches[0]];
       if (in.Record.Verified > target.Board.Record.Verified) {
+        index.Remove(target.Board.Record, matches[0]);
         Update(target, in);
+        index.Add(target.Board.Record, matches[0]);
         report.Updated.push_back(shown);
       } else {
         report.Unchanged.push_back(shown);
@@ -83,6 +114,7 @@ MergePlan PlanMerge(const ListSnapshot& list, const IncomingList& incoming, std:
     added.Board.Comment = in.Comment;
     added.Board.HasAd = in.Record.AdId != 0;
     added.Board.Ad = in.Ad;
+    index.Add(added.Board.Record, plan.Boards.size());
     plan.Boards.push_back(std::move(added));
     report.Added.push_back(shown);
   }
