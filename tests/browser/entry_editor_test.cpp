@@ -94,7 +94,7 @@ class KeptFieldTest : public EditorTest, public ::testing::WithParamInterface<Ke
 
 TEST_P(KeptFieldTest, AnEditSavesWhatTheCallerLeftAlone) {
   const KeptFieldCase& c = GetParam();
-  session::TheConfig().PhoneMask = c.mask;
+  session::WritableConfig().PhoneMask = c.mask;
   Board b = Harbour();
   b.hours = "Mon-Fri 9-5p";
   b.phone = "902-555-0101";  // written under the mask ###-###-####
