@@ -12,7 +12,7 @@ int OpenInUseFlagForCheck(platform::DosFile& flag, const std::string& flagPath) 
     rc = platform::FileLock(flag, kInUseCheckByte, 1, platform::LockKind::Exclusive, true, got);
     if (rc != 0) return rc;
     if (platform::FileStillNamed(flag, flagPath)) return 0;
-    platform::FileClose(flag);
+    platform::FileRelease(flag);
   }
 }
 

@@ -40,11 +40,13 @@ void RemoveUnlessTakenOver() {
   bool takenOver = !inUse.Written.empty() && platform::FileExists(InUseFlagPath()) &&
                    platform::ReadWholeFile(InUseFlagPath(), bytes, kFlagBytes + 1) == 0 &&
                    bytes != inUse.Written;
-  if (!takenOver) platform::FileDelete(InUseFlagPath());
+  // A flag that cannot be removed stays until its expiry lets the next
+  // caller in; at the end of a session there is nothing better to do.
+  if (!takenOver) static_cast<void>(platform::FileDelete(InUseFlagPath()));
 }
 
 void Check(int rc) {
-  if (rc != 0) platform::RunError(rc, "CheckInUse");
+  platform::CheckIo(rc, "CheckInUse");
 }
 
 void Lock(platform::DosFile& flag, std::int64_t byte, platform::LockKind kind) {
@@ -96,7 +98,7 @@ InUseState& TheInUse() { return inUse; }
 void ReleaseInUseFlag() {
   platform::DosFile& flag = inUse.File;
   if (!inUse.Held) {
-    if (flag.IsOpen()) platform::FileClose(flag);
+    if (flag.IsOpen()) platform::FileRelease(flag);
     return;
   }
   inUse.Held = false;
@@ -115,8 +117,9 @@ void ReleaseInUseFlag() {
   ours = ours && platform::FileSeek(flag, 0) == 0 &&
          platform::FileRead(flag, bytes.data(), bytes.size(), read) == 0;
   bytes.resize(read);
-  if (ours && bytes == inUse.Written) platform::FileDelete(InUseFlagPath());
-  platform::FileClose(flag);
+  // As above: a flag that stays expires.
+  if (ours && bytes == inUse.Written) static_cast<void>(platform::FileDelete(InUseFlagPath()));
+  platform::FileRelease(flag);
 }
 
 int InUseFlagDescriptor() { return inUse.Held ? inUse.File.fd : -1; }
@@ -163,7 +166,7 @@ void CheckInUse() {
     bool writerAlive = false;
     Check(store::SessionHoldsFlag(flag, writerAlive));
     if (writerAlive) {
-      platform::FileClose(flag);
+      platform::FileRelease(flag);
       RefuseCaller();
     }
     // A killed session could not remove its flag.

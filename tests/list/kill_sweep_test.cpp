@@ -39,7 +39,9 @@ class KillSweepTest : public ListTest {
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), 0) << "at " << n;
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "at " << n;
+    }
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   }
 
@@ -69,7 +71,9 @@ class KillSweepTest : public ListTest {
         continue;
       }
       EXPECT_EQ(b.Comment.Lines[0].str(), version->second) << when << ": " << name << " with another's comment";
-      if (!damaged) EXPECT_EQ(b.HasAd, b.Record.AdId != 0) << when << ": " << name << " names an ad that is not there";
+      if (!damaged) {
+        EXPECT_EQ(b.HasAd, b.Record.AdId != 0) << when << ": " << name << " names an ad that is not there";
+      }
     }
     return names;
   }

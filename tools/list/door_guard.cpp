@@ -15,7 +15,7 @@ bool DoorGuard::Take(const std::string& home) {
   bool held = false;
   platform::CheckIo(store::SessionHoldsFlag(flag_, held), "INUSE.FLG");
   if (held) {
-    platform::FileClose(flag_);
+    platform::FileRelease(flag_);
     return false;
   }
   return true;
@@ -24,11 +24,12 @@ bool DoorGuard::Take(const std::string& home) {
 void DoorGuard::Release() {
   if (!flag_.IsOpen()) return;
   // An empty flag this command made goes while the lock is still held; a
-  // node waiting for it finds the name gone and opens it afresh.
+  // node waiting for it finds the name gone and opens it afresh. One that
+  // cannot be removed is harmless: an empty flag holds no door.
   std::int64_t size = -1;
   if (created_ && platform::FileSize(flag_, size) == 0 && size == 0 && platform::FileStillNamed(flag_, path_))
-    platform::FileDelete(path_);
-  platform::FileClose(flag_);
+    static_cast<void>(platform::FileDelete(path_));
+  platform::FileRelease(flag_);
 }
 
 }  // namespace listtool

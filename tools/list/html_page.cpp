@@ -161,7 +161,7 @@ PageReport WritePage(const std::string& home, const ListSnapshot& snapshot, cons
       std::uint32_t id = 0;
       if (name.size() == 12 && name.compare(8, 4, ".png") == 0 && ParseHexId(name.substr(0, 8), id) &&
           !written.count(name))
-        platform::FileDelete(dir + "ads/" + name);
+        static_cast<void>(platform::FileDelete(dir + "ads/" + name));  // a stale picture left is no harm
     }
   }
   return report;

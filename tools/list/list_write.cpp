@@ -43,7 +43,8 @@ void DropUnusedAds(const std::string& home, const std::vector<MergedBoard>& boar
   std::set<std::uint32_t> named;
   for (const MergedBoard& b : boards) named.insert(b.Board.Record.AdId);
   for (std::uint32_t id : std::set<std::uint32_t>(oldAdIds.begin(), oldAdIds.end()))
-    if (id != 0 && !named.count(id)) platform::FileDelete(store::AdFileName(home, id));
+    // A file already gone (the ad whose file was missing) is no error.
+    if (id != 0 && !named.count(id)) static_cast<void>(platform::FileDelete(store::AdFileName(home, id)));
 }
 
 }  // namespace
