@@ -106,7 +106,7 @@ TEST_F(ViewerTest, TheEntryLooksTheSameOnA132ColumnTerminal) {
 }
 
 TEST_F(ViewerTest, AnExtraFieldRearrangesTheRightColumn) {
-  session::TheConfig().ExtraFieldLabel = "Nodes";
+  session::WritableConfig().ExtraFieldLabel = "Nodes";
   Board b = Harbour();
   b.networks = "";
   MakeBoards({b});
