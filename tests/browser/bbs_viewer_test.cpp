@@ -92,7 +92,7 @@ TEST_F(ViewerTest, TheEntryInFull) {
 TEST_F(ViewerTest, TheEntryLooksTheSameOnA132ColumnTerminal) {
   for (const bool extra : {false, true}) {
     SCOPED_TRACE(extra ? "with an extra field" : "without");
-    session::TheConfig().ExtraFieldLabel = extra ? "Nodes" : "";
+    session::WritableConfig().ExtraFieldLabel = extra ? "Nodes" : "";
     MakeBoards({Harbour()});
     ClearSent();
     Screen().Reset();
