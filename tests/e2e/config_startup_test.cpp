@@ -42,33 +42,43 @@ TEST(DoorStartup, WithoutAConfigurationTheSysopIsToldAndTheDoorEndsWithZero) {
 
 // In a remote session standard output is the caller's line: the failure
 // goes to standard error only when that leads elsewhere (the host's log).
-TEST(DoorStartup, InARemoteSessionAFailureReachesStandardErrorOnlyWhenItIsNotTheLine) {
-  struct Case {
-    const char* what;
-    std::string cfg;  // VELDRIX.CFG, or none when empty
-    bool stderrToOutput;
-    std::string stderrText;
-  };
-  const Case cases[] = {
-      {"no configuration, standard error apart", "", false,
-       "veldrix: ERROR!  Unable to locate VELDRIX.CFG (looked in the current directory and in "},
-      {"a wrong version, standard error apart", std::string(350, '\0'), false,
-       "veldrix: ERROR!  An invalid version of VELDRIX.CFG is begin used!  Please run "
-       "CONFIG.EXE to upgrade to v0.03.\n"},
-      {"no configuration, standard error is the line", "", true, ""},
-  };
-  for (const Case& c : cases) {
-    ScratchDir home;
-    if (!c.cfg.empty()) home.Write("VELDRIX.CFG", c.cfg);
-    Result r = RunDoor(home, "", c.stderrToOutput);
-    EXPECT_EQ(r.exitCode, 0) << c.what;
-    EXPECT_EQ(r.stderrText.substr(0, c.stderrText.size()), c.stderrText) << c.what;
-    if (c.stderrText.empty()) {
-      EXPECT_EQ(r.stderrText, "") << c.what;
-    }
-    EXPECT_EQ(home.Read("out.txt"), "") << c.what << ": nothing reaches the caller's line";
+// Each case waits out the door's pause after the message, so each runs as
+// a test of its own.
+struct RemoteFailure {
+  const char* name;
+  std::string cfg;  // VELDRIX.CFG, or none when empty
+  bool stderrToOutput;
+  std::string stderrText;
+};
+
+const RemoteFailure kRemoteFailures[] = {
+    {"NoConfigurationStandardErrorApart", "", false,
+     "veldrix: ERROR!  Unable to locate VELDRIX.CFG (looked in the current directory and in "},
+    {"WrongVersionStandardErrorApart", std::string(350, '\0'), false,
+     "veldrix: ERROR!  An invalid version of VELDRIX.CFG is begin used!  Please run "
+     "CONFIG.EXE to upgrade to v0.03.\n"},
+    {"NoConfigurationStandardErrorIsTheLine", "", true, ""},
+};
+
+class RemoteFailureTest : public ::testing::TestWithParam<RemoteFailure> {};
+
+TEST_P(RemoteFailureTest, InARemoteSessionAFailureReachesStandardErrorOnlyWhenItIsNotTheLine) {
+  const RemoteFailure& c = GetParam();
+  ScratchDir home;
+  if (!c.cfg.empty()) home.Write("VELDRIX.CFG", c.cfg);
+  Result r = RunDoor(home, "", c.stderrToOutput);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.stderrText.substr(0, c.stderrText.size()), c.stderrText);
+  if (c.stderrText.empty()) {
+    EXPECT_EQ(r.stderrText, "");
   }
+  EXPECT_EQ(home.Read("out.txt"), "") << "nothing reaches the caller's line";
 }
+
+INSTANTIATE_TEST_SUITE_P(DoorStartup, RemoteFailureTest, ::testing::ValuesIn(kRemoteFailures),
+                         [](const ::testing::TestParamInfo<RemoteFailure>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(DoorStartup, AWrongVersionIsRefused) {
   ScratchDir home;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ std::string Drain(int master) {
 // of the screen that did not fit before must appear, without the door
 // drawing anything new.
 TEST(ConsolePresenter, AWindowThatGrowsIsRepaintedAtItsNewSize) {
-  ::setenv("TERM", "xterm", 1);
+  testsupport::ScopedEnv env;
+  env.Set("TERM", "xterm");
   int master = -1, slave = -1;
   struct winsize narrow = {10, 40, 0, 0};
   ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &narrow), 0);
