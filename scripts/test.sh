@@ -1,6 +1,7 @@
 #!/bin/sh
-# Checks the include order, builds everything and runs every test, then
-# every test program again shuffled (a fixed and a random seed); then runs
+# Checks the include order and the links of README.md and docs/, builds
+# everything and runs every test, then every test program again shuffled (a
+# fixed and a random seed); then runs
 # the same tests built with the address and undefined-behaviour sanitizers
 # (in build-sanitize/), and each fuzz target for a short smoke run over its
 # seed corpus (scripts/fuzz.sh, FUZZ_SMOKE seconds each, default 5).
@@ -8,6 +9,7 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/check-layers.sh
+sh scripts/check-links.sh
 sh scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
