@@ -132,8 +132,7 @@ void RemoteUpload(int i, const session::ProtocolRecord& protocol) {
   if (platform::FileExists(target)) {
     session::DeleteFile(f);  // the same advertisement is stored already
   } else {
-    const int rc = platform::FileRename(f, target);
-    if (rc != 0) platform::RunError(rc, "UploadAd rename");
+    platform::CheckIo(platform::FileRename(f, target), "UploadAd rename");
   }
   Stores(i, crc);
   session::WriteLog("[" + protocol.Title.str() + "]  User uploaded " + f);
