@@ -1,5 +1,5 @@
 #!/bin/sh
-# Fails when an include runs against the layer order written in README.md
+# Fails when an include runs against the layer order written in docs/development.md
 # (section Layout), naming the file and the line. A file may include its own
 # layer and the layers below it:
 #   platform < session basics < store < serial < term < browser < export
