@@ -18,6 +18,7 @@
 #include "platform/environment.h"
 #include "platform/local_keyboard.h"
 #include "tests/export/export_fixture.h"
+#include "tests/support/test_viewer.h"
 #include "tests/support/scratch_dir.h"
 
 namespace exporttest {
@@ -108,6 +109,7 @@ class AnsiAdsTest : public ExportTest {
     gAnswers = 0;
     session::TheConfig().InactivityTimeout = 600;
     term::SetStatusLineRedraw(AnswerThenHangUp);
+    testsupport::WatchingSysop sysop;  // the status line, and with it the answers, every second
     testsupport::ExitCodeOf(fn);
     term::SetStatusLineRedraw(nullptr);
     gLine = nullptr;
