@@ -15,9 +15,9 @@
 #include <cstring>
 #include <string>
 
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/serial/port_layer.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "platform/clock.h"
@@ -40,7 +40,7 @@ void OpenLine() {
   caller.Baud = 38400;
   caller.GraphicsLevel = 3;
   caller.MinutesLeft = 999;
-  session::DoorConfig& config = session::TheConfig();
+  session::DoorConfig& config = session::WritableConfig();
   config.StatusLine = 1;
   config.InactivityTimeout = 0;
   config.ColourUpper = 15;
@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
     session::TheSession().LocalSession = true;
     serial::UseLocal();
     term::PortAcquire();
-    session::TheConfig().StatusLine = 1;
-    session::TheConfig().InactivityTimeout = 0;
+    session::WritableConfig().StatusLine = 1;
+    session::WritableConfig().InactivityTimeout = 0;
     session::TheSession().MinutesLeft = 999;
     platform::LocalKeyboardAttach(0);
     term::StartInputClock();

@@ -6,15 +6,15 @@
 #include "door/browser/file_helpers.h"
 #include "door/browser/list_screen.h"
 #include "door/browser/text_helpers.h"
+#include "door/context/activity_log.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
+#include "door/context/visit_file.h"
 #include "door/export/export_state.h"
 #include "door/export/external_programs.h"
 #include "door/export/protocol_menu.h"
 #include "door/export/transfer_log.h"
-#include "door/session/activity_log.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
-#include "door/session/visit_file.h"
-#include "door/store/hex_id.h"
+#include "door/records/hex_id.h"
 #include "door/store/list_store.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
@@ -66,7 +66,7 @@ void TransferScreen(const std::string& title) {
 void LocalUpload(int i) {
   term::SendTinted(" Local Upload: Copy File From What Directory?  ");
   std::string path;
-  const browser::FieldResult end = browser::EditField(path, browser::FieldSpec{.maxLen = 32, .col = 48, .row = 5});
+  const browser::FieldResult end = browser::EditField(path, browser::FieldSpec{.maxLen = 32, .col = 48, .row = 5, .path = true});
   term::SendLine("\r\n");
   if (end.end == browser::FieldEnd::kEscape || path.empty()) return;
   if (!platform::FileExists(path)) {
@@ -132,8 +132,7 @@ void RemoteUpload(int i, const session::ProtocolRecord& protocol) {
   if (platform::FileExists(target)) {
     session::DeleteFile(f);  // the same advertisement is stored already
   } else {
-    const int rc = platform::FileRename(f, target);
-    if (rc != 0) platform::RunError(rc, "UploadAd rename");
+    platform::CheckIo(platform::FileRename(f, target), "UploadAd rename");
   }
   Stores(i, crc);
   session::WriteLog("[" + protocol.Title.str() + "]  User uploaded " + f);

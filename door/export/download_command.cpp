@@ -6,6 +6,10 @@
 #include "door/browser/menu_bar.h"
 #include "door/browser/text_helpers.h"
 #include "door/browser/yes_no.h"
+#include "door/context/activity_log.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
+#include "door/context/visit_file.h"
 #include "door/export/archivers.h"
 #include "door/export/dial_lists.h"
 #include "door/export/export_state.h"
@@ -13,10 +17,6 @@
 #include "door/export/formats_menu.h"
 #include "door/export/plain_list.h"
 #include "door/export/protocol_menu.h"
-#include "door/session/activity_log.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
-#include "door/session/visit_file.h"
 #include "door/store/list_sort.h"
 #include "door/store/list_store.h"
 #include "door/term/input.h"
@@ -106,7 +106,8 @@ struct HostAdKeeper {
     if (platform::FileExists(ad)) {
       session::DeleteFile(copy);
     } else {
-      platform::FileRename(copy, ad);
+      // A rename that fails leaves the copy, which the next download restores.
+      static_cast<void>(platform::FileRename(copy, ad));
     }
   }
   const std::string ad = HomeFile("BBS.AD");
@@ -126,7 +127,7 @@ void WriteFileList() {
   if (rc == 0) rc = platform::FileWrite(file, list.data(), list.size());
   const int closed = platform::FileClose(file);
   if (rc == 0) rc = closed;
-  if (rc != 0) platform::RunError(rc, "DownloadList " + FileListPath());
+  platform::CheckIo(rc, "DownloadList " + FileListPath());
 }
 
 std::string ArchiverStartErrorText(int e) {
@@ -199,7 +200,7 @@ void LocalDownload(const std::string& archive, const std::string& extension) {
   Row22("Local Download: Move File To What Directory?  ");
   std::string dir;
   const browser::FieldResult end =
-      browser::EditField(dir, browser::FieldSpec{.maxLen = 32, .col = 48, .row = 22});
+      browser::EditField(dir, browser::FieldSpec{.maxLen = 32, .col = 48, .row = 22, .path = true});
   if (end.end == browser::FieldEnd::kEscape || dir.empty()) {
     session::DeleteFile(archive);
     session::WriteLog("User aborted download.");

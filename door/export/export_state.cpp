@@ -1,6 +1,6 @@
 #include "door/export/export_state.h"
 
-#include "door/session/config.h"
+#include "door/context/config.h"
 
 namespace exporting {
 

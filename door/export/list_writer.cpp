@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "door/context/activity_log.h"
+#include "door/context/config.h"
 #include "door/export/export_state.h"
-#include "door/session/activity_log.h"
-#include "door/session/config.h"
-#include "door/store/list_files.h"
+#include "door/records/list_files.h"
 #include "door/store/list_store.h"
 #include "door/term/output.h"
 #include "platform/environment.h"
@@ -29,7 +29,7 @@ ListWriter::ListWriter(const std::string& name) {
 }
 
 ListWriter::~ListWriter() {
-  if (file_.IsOpen()) platform::FileClose(file_);
+  if (file_.IsOpen()) platform::FileRelease(file_);
 }
 
 void ListWriter::StartProgress(int total) {
@@ -45,7 +45,7 @@ void ListWriter::Finish() {
   int rc = platform::FileWrite(file_, bytes.data(), bytes.size());
   int closed = platform::FileClose(file_);
   if (rc == 0) rc = closed;
-  if (rc != 0) platform::RunError(rc, "WriteList " + file_.path);
+  platform::CheckIo(rc, "WriteList " + file_.path);
   for (int i = total_; i < 5; ++i) term::SendText(kMark);
 }
 

@@ -1,16 +1,16 @@
 #include "door/session/door_init.h"
 
-#include "door/session/activity_log.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
-#include "door/session/drop_file.h"
-#include "door/session/local_notice.h"
-#include "door/session/run_fault.h"
-#include "door/store/list_store.h"
+#include "door/context/activity_log.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
+#include "door/context/drop_file.h"
+#include "door/context/local_notice.h"
 #include "door/serial/line_filters.h"
 #include "door/serial/port_layer.h"
 #include "door/serial/telnet_line.h"
 #include "door/serial/utf8_line.h"
+#include "door/session/run_fault.h"
+#include "door/store/list_store.h"
 #include "door/term/input.h"
 #include "door/term/local_screen.h"
 #include "door/term/multitasker.h"
@@ -141,7 +141,7 @@ void ChooseDropFileLocal(bool localSwitch) {
 
 void DoorInit(const std::vector<std::string>& args) {
   DoorSession& s = TheSession();
-  DoorConfig& c = TheConfig();
+  DoorConfig& c = WritableConfig();
   term::ResetInterpreter();
   term::SetLocalAnsi(false);
   LocalScreenRows1To24();

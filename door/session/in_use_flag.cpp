@@ -1,9 +1,10 @@
 #include "door/session/in_use_flag.h"
 
-#include "door/session/activity_log.h"
+#include "door/context/activity_log.h"
+#include "door/context/door_session.h"
+#include "door/records/byte_fields.h"
+#include "door/records/day_number.h"
 #include "door/session/exit_door.h"
-#include "door/store/day_number.h"
-#include "door/store/short_string.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "door/term/prompts.h"
@@ -40,11 +41,13 @@ void RemoveUnlessTakenOver() {
   bool takenOver = !inUse.Written.empty() && platform::FileExists(InUseFlagPath()) &&
                    platform::ReadWholeFile(InUseFlagPath(), bytes, kFlagBytes + 1) == 0 &&
                    bytes != inUse.Written;
-  if (!takenOver) platform::FileDelete(InUseFlagPath());
+  // A flag that cannot be removed stays until its expiry lets the next
+  // caller in; at the end of a session there is nothing better to do.
+  if (!takenOver) static_cast<void>(platform::FileDelete(InUseFlagPath()));
 }
 
 void Check(int rc) {
-  if (rc != 0) platform::RunError(rc, "CheckInUse");
+  platform::CheckIo(rc, "CheckInUse");
 }
 
 void Lock(platform::DosFile& flag, std::int64_t byte, platform::LockKind kind) {
@@ -59,7 +62,7 @@ void OpenFlagForCheck(platform::DosFile& flag) {
     Check(platform::FileOpenOrCreate(flag, InUseFlagPath()));
     Lock(flag, kCheckByte, platform::LockKind::Exclusive);
     if (platform::FileStillNamed(flag, InUseFlagPath())) return;
-    platform::FileClose(flag);
+    platform::FileRelease(flag);
   }
 }
 
@@ -81,7 +84,7 @@ void WriteFlag(platform::DosFile& flag, const InUseExpiry& expiry) {
 }
 
 [[noreturn]] void RefuseCaller() {
-  MarkTurnedAway();
+  TheSession().TurnedAway = true;
   std::string screen = platform::HomeDir() + "INUSE.ANS";
   if (platform::FileExists(screen)) {
     term::ShowFile(screen, true);
@@ -106,7 +109,7 @@ InUseState& TheInUse() { return inUse; }
 void ReleaseInUseFlag() {
   platform::DosFile& flag = inUse.File;
   if (!inUse.Held) {
-    if (flag.IsOpen()) platform::FileClose(flag);
+    if (flag.IsOpen()) platform::FileRelease(flag);
     return;
   }
   inUse.Held = false;
@@ -125,8 +128,9 @@ void ReleaseInUseFlag() {
   ours = ours && platform::FileSeek(flag, 0) == 0 &&
          platform::FileRead(flag, bytes.data(), bytes.size(), read) == 0;
   bytes.resize(read);
-  if (ours && bytes == inUse.Written) platform::FileDelete(InUseFlagPath());
-  platform::FileClose(flag);
+  // As above: a flag that stays expires.
+  if (ours && bytes == inUse.Written) static_cast<void>(platform::FileDelete(InUseFlagPath()));
+  platform::FileRelease(flag);
 }
 
 int InUseFlagDescriptor() { return inUse.Held ? inUse.File.fd : -1; }
@@ -173,7 +177,7 @@ void CheckInUse() {
     bool writerGone = false;
     Check(platform::FileLock(flag, kSessionByte, 1, platform::LockKind::Exclusive, false, writerGone));
     if (!writerGone) {
-      platform::FileClose(flag);
+      platform::FileRelease(flag);
       RefuseCaller();
     }
     // A killed session could not remove its flag.

@@ -54,8 +54,8 @@ int BrowserTest::Run(const std::string& keys, const std::function<void()>& fn) {
   line.Type(keys);
   gLine = &line;
   gIdleRedraws = 0;
-  session::TheConfig().StatusLine = 1;
-  session::TheConfig().InactivityTimeout = 600;  // a safety net only
+  session::WritableConfig().StatusLine = 1;
+  session::WritableConfig().InactivityTimeout = 600;  // a safety net only
   term::SetStatusLineRedraw(HangUpWhenIdle);
   testsupport::WatchingSysop sysop;
   int code = testsupport::ExitCodeOf(fn);

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "door/browser/list_screen.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
+#include "door/records/bbs_record.h"
+#include "door/records/day_number.h"
 #include "door/session/in_use_flag.h"
-#include "door/store/bbs_record.h"
-#include "door/store/day_number.h"
 #include "door/store/list_store.h"
 #include "door/term/output.h"
 #include "tests/support/door_state.h"
@@ -43,7 +43,7 @@ class BrowserTest : public testsupport::TermTest {
     term::TheOutput().LocalAnsi = true;  // as in a session
     browser::ResetBrowser();
     session::TheInUse().Held = true;  // the session took INUSE.FLG
-    session::DoorConfig& c = session::TheConfig();
+    session::DoorConfig& c = session::WritableConfig();
     c.ColourBracket = kBracket;
     c.ColourBarText = kBarText;
     c.ColourHighlight = kHighlight;

@@ -9,19 +9,19 @@
 #include <iterator>
 #include <regex>
 
+#include "door/context/config.h"
 #include "door/export/archivers.h"
 #include "door/export/download_command.h"
 #include "door/export/protocol_menu.h"
-#include "door/session/config.h"
 #include "door/term/input.h"
 #include "door/term/multitasker.h"
 #include "door/term/prompts.h"
 #include "platform/dos_file.h"
 #include "platform/local_keyboard.h"
+#include "tests/export/export_fixture.h"
 #include "tests/support/console_rows.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/export/export_fixture.h"
 
 namespace exporttest {
 namespace {
@@ -36,7 +36,7 @@ class DownloadTest : public ExportTest {
  protected:
   void SetUp() override {
     ExportTest::SetUp();
-    session::DoorConfig& c = session::TheConfig();
+    session::DoorConfig& c = session::WritableConfig();
     c.Archiver = 1;
     c.ListFormats = 0x1F;
     c.PhoneMask = "###-###-####";
@@ -64,7 +64,7 @@ class DownloadTest : public ExportTest {
       bytes.append(encoded.begin(), encoded.end());
     }
     WriteFile("VELDRIX.CFG", bytes);
-    session::TheConfig().ProtocolCount = config.ProtocolCount;
+    session::WritableConfig().ProtocolCount = config.ProtocolCount;
     session::TheProtocols().FileCount = config.ProtocolCount;
     session::LoadProtocols();
   }
@@ -183,7 +183,7 @@ TEST_F(DownloadTest, EscapeInTheFirstProtocolMenuEndsTheCommand) {
 }
 
 TEST_F(DownloadTest, NoFormatsLeavesNothingToCreate) {
-  session::TheConfig().ListFormats = 0;
+  session::WritableConfig().ListFormats = 0;
   Download(kCreate);
   EXPECT_EQ(RowText(15).substr(30, 18), "Nothing to create!");
   EXPECT_TRUE(Leftovers().empty());
@@ -308,8 +308,8 @@ TEST_F(DownloadTest, ArchiverMissingOrFailingSendsNothingAndCleansUp) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    session::TheConfig().ArchiverPath = c.path;
-    session::TheConfig().Archiver = static_cast<std::uint8_t>(c.archiver);
+    session::WritableConfig().ArchiverPath = c.path;
+    session::WritableConfig().Archiver = static_cast<std::uint8_t>(c.archiver);
     ClearSent();
     Download(kCreate);
     EXPECT_EQ(RowText(22).substr(1, std::string(c.message).size()), c.message);
@@ -326,7 +326,7 @@ TEST_F(DownloadTest, ArchiverThatMakesNoArchiveLeavesNothingBehind) {
   std::filesystem::create_directories(home + "bin");
   WriteFile("bin/zip", "#!/bin/sh\nexit 0\n");
   ::chmod((home + "bin/zip").c_str(), 0755);
-  session::TheConfig().ArchiverPath = home + "bin/";
+  session::WritableConfig().ArchiverPath = home + "bin/";
   Download(kCreate);
   EXPECT_EQ(RowText(22).substr(1, 43), "Not Enough Memory To Run External Archiver.");
   EXPECT_EQ(RowText(15).substr(50, 5), "Done!");
@@ -348,7 +348,7 @@ TEST_F(DownloadTest, FailedWriterIsSkippedAndUncheckedNextTime) {
 }
 
 TEST_F(DownloadTest, AllFormatsFailingLeavesNothingToSend) {
-  session::TheConfig().ListFormats = 0x04;
+  session::WritableConfig().ListFormats = 0x04;
   ASSERT_EQ(::mkdir((home + "TELIX.FON").c_str(), 0755), 0);
   Download(kCreate);
   EXPECT_EQ(RowText(17).substr(26, 16), "Nothing To Send!");
@@ -385,7 +385,7 @@ namespace exporttest {
 namespace {
 
 TEST_F(DownloadTest, ArchiverCommandLines) {
-  session::TheConfig().ListFileName = "VLIST";
+  session::WritableConfig().ListFileName = "VLIST";
   const std::string h = home;
   const struct {
     int type;
@@ -403,7 +403,7 @@ TEST_F(DownloadTest, ArchiverCommandLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    session::TheConfig().ArchiverPath = c.path;
+    session::WritableConfig().ArchiverPath = c.path;
     EXPECT_EQ(exporting::ArchiverCommand(c.type), c.command);
   }
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "door/export/export_state.h"
-#include "door/store/list_files.h"
+#include "door/records/list_files.h"
 #include "tests/browser/browser_fixture.h"
 
 namespace exporttest {
@@ -16,7 +16,7 @@ class ExportTest : public browsertest::BrowserTest {
   void SetUp() override {
     BrowserTest::SetUp();
     exporting::ResetExport();
-    session::TheConfig().ListFileName = "VLIST";
+    session::WritableConfig().ListFileName = "VLIST";
     WriteFile("VELDRIX.DAT", "");
   }
 

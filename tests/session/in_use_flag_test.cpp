@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "door/context/door_session.h"
+#include "door/records/day_number.h"
 #include "door/serial/port_layer.h"
-#include "door/session/door_session.h"
-#include "door/store/day_number.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "platform/console.h"
@@ -166,7 +166,7 @@ TEST_F(CheckInUseTest, AFlagWhoseWriterHasEndedIsTakenOverAndLogged) {
   bool got = true;
   EXPECT_EQ(platform::FileLock(next, session::kInUseSessionByte, 1, platform::LockKind::Exclusive, false, got), 0);
   EXPECT_FALSE(got);
-  platform::FileClose(next);
+  EXPECT_EQ(platform::FileClose(next), 0);
   session::ReleaseInUseFlag();
   EXPECT_FALSE(home.Exists("INUSE.FLG"));
 }

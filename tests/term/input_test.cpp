@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "door/session/config.h"
-#include "door/session/door_session.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/term/input.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -169,7 +169,7 @@ TEST_F(TermTest, TheStatusLineRedrawRunsAtTheStartAndWhenItsClockMoves) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    session::TheConfig().StatusLine = c.statusLine;
+    session::WritableConfig().StatusLine = c.statusLine;
     session::TheSession().MinutesLeft = static_cast<std::int16_t>(c.minutesLeft);
     SetStatusLineRedraw(RecordRedraw);
     StartInputClock();
@@ -207,7 +207,7 @@ TEST_F(TermTest, LostCarrierWhileWaiting) {
 }
 
 TEST_F(TermTest, InactivityEndsTheSession) {
-  session::TheConfig().InactivityTimeout = 5;
+  session::WritableConfig().InactivityTimeout = 5;
   EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
   EXPECT_EQ(Screen().RowText(24), " WARNING!  Brain Inactivity!  Returning To BBS...");
   EXPECT_NE(LogText().find("User ejected from Veldrix due to inactivity."), std::string::npos);
@@ -216,14 +216,14 @@ TEST_F(TermTest, InactivityEndsTheSession) {
 }
 
 TEST_F(TermTest, InactivityWhileOnlyPolling) {
-  session::TheConfig().InactivityTimeout = 5;
+  session::WritableConfig().InactivityTimeout = 5;
   clock.Advance(6000);
   EXPECT_EQ(ExitCodeOf([] { KeyWaiting(); }), 0);
   EXPECT_EQ(Screen().RowText(24), "  WARNING!  Brain Inactivity!  Returning To BBS...");
 }
 
 TEST_F(TermTest, AKeyRestartsTheInactivityTimer) {
-  session::TheConfig().InactivityTimeout = 5;
+  session::WritableConfig().InactivityTimeout = 5;
   line.Type("a", 4000);
   line.Type("b", 8000);
   EXPECT_EQ(GetKey(), 'a');
@@ -231,7 +231,7 @@ TEST_F(TermTest, AKeyRestartsTheInactivityTimer) {
 }
 
 TEST_F(TermTest, NoTimeoutWhenSwitchedOff) {
-  session::TheConfig().InactivityTimeout = 0;
+  session::WritableConfig().InactivityTimeout = 0;
   line.Type("k", 90 * 1000);
   EXPECT_EQ(GetKey(), 'k');
 }
@@ -263,7 +263,7 @@ TEST_F(TermTest, AWallClockStepCountsNeitherAsInactivityNorAsTimeUsed) {
   const std::int64_t kHour = 3600 * 1000;
   for (std::int64_t step : {-kHour, kHour, -30 * kHour / 3600, 23 * kHour}) {
     SCOPED_TRACE(step);
-    session::TheConfig().InactivityTimeout = 60;
+    session::WritableConfig().InactivityTimeout = 60;
     session::TheSession().MinutesLeft = 30;
     StartInputClock();
     clock.Advance(2000);
@@ -358,11 +358,68 @@ TEST_F(TermTest, TheTimersCarryOnAcrossMidnight) {
   line.Type("k", 15 * 1000);  // 00:00:05
   EXPECT_EQ(GetKey(), 'k');
   EXPECT_NE(Screen().RowText(24), "");  // the ticker ran after midnight
-  session::TheConfig().InactivityTimeout = 10;
+  session::WritableConfig().InactivityTimeout = 10;
   EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
   EXPECT_NE(LogText().find("User ejected from Veldrix due to inactivity."), std::string::npos);
   EXPECT_EQ(platform::Now().hour, 0);
   EXPECT_EQ(platform::Now().second, 15);
+}
+
+}  // namespace
+
+namespace {
+
+// The endings of the wait loop run the session's ending that start-up
+// installs; here a test's own ending stands in for it.
+struct EndingCase {
+  const char* name;
+  void (*arrange)(testsupport::FakeLine& line);
+  const char* logged;
+};
+
+std::vector<bool> endingsRun;  // the Forced argument of every call
+
+void RecordEnding(bool forced) { endingsRun.push_back(forced); }
+
+class SessionEndingTest : public TermTest, public ::testing::WithParamInterface<EndingCase> {
+ protected:
+  void SetUp() override {
+    TermTest::SetUp();
+    endingsRun.clear();
+    SetSessionEnding(RecordEnding);
+  }
+  void TearDown() override {
+    endingsRun.clear();
+    TermTest::TearDown();
+  }
+};
+
+TEST_P(SessionEndingTest, EndsThroughTheInstalledEndingAsAForcedEnding) {
+  GetParam().arrange(line);
+  EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
+  EXPECT_EQ(endingsRun, std::vector<bool>{true});
+  EXPECT_NE(LogText().find(GetParam().logged), std::string::npos);
+  // The ending returned: the program still ends, with the console whole.
+  EXPECT_EQ(platform::ConsoleWhereY(), platform::kConsoleRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, SessionEndingTest,
+    ::testing::Values(
+        EndingCase{"CarrierLoss", [](testsupport::FakeLine& line) { line.DropCarrier(); }, "Lost carrier."},
+        EndingCase{"Inactivity", [](testsupport::FakeLine&) { session::WritableConfig().InactivityTimeout = 5; },
+                   "due to inactivity."},
+        EndingCase{"TimeLimit", [](testsupport::FakeLine&) { session::TheSession().MinutesLeft = 0; },
+                   "Time limit exceeded."}),
+    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TermTest, WithoutAnInstalledEndingTheProgramEndsWithCodeZero) {
+  SetSessionEnding(nullptr);
+  platform::ConsoleWindow(1, 1, platform::kConsoleCols, 24);
+  EXPECT_EQ(ExitCodeOf([] { EndSession(false); }), 0);
+  // The whole console is the window again and the cursor is on its last row.
+  EXPECT_EQ(platform::ConsoleWhereY(), platform::kConsoleRows);
+  EXPECT_EQ(LogText().find("exited Veldrix."), std::string::npos);
 }
 
 }  // namespace

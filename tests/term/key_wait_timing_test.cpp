@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "door/session/config.h"
-#include "door/session/door_session.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/term/input.h"
 #include "door/term/status_line.h"
 #include "platform/clock.h"
@@ -204,7 +204,7 @@ class EndingTimeTest : public KeyWaitTimingTest, public ::testing::WithParamInte
 // within half a second (the limit's notice keeps its own short pause).
 TEST_P(EndingTimeTest, TheEndingStrikesOnTime) {
   const EndingCase& c = GetParam();
-  session::TheConfig().InactivityTimeout = static_cast<std::uint16_t>(c.inactivitySeconds);
+  session::WritableConfig().InactivityTimeout = static_cast<std::uint16_t>(c.inactivitySeconds);
   session::TheSession().MinutesLeft = static_cast<std::int16_t>(c.minutesLeft);
   SetStatusLineRedraw(DrawStatusLine);
   watching.Advance(700);  // the wait starts between two seconds

@@ -5,13 +5,13 @@
 #include "platform/console.h"
 #include "platform/key_wait.h"
 #include "platform/termination.h"
-#include "tools/exitart/colour_writer.h"
 #include "tools/exitcfg/edit_line.h"
 #include "tools/exitcfg/error_box.h"
 #include "tools/exitcfg/exitcfg_defaults.h"
 #include "tools/exitcfg/form_layout.h"
 #include "tools/exitcfg/form_screen.h"
 #include "tools/exitcfg/template_pack.h"
+#include "tools/frame/colour_writer.h"
 
 namespace exitcfg {
 
@@ -108,8 +108,7 @@ bool EditConfiguration() {
   DrawValues(state.cfg);
   FormLoop();
   PrepareForSave(state.cfg);
-  if (int rc = exitart::SaveConfig(exitart::kCfgName, state.cfg); rc != 0)
-    platform::RunError(rc, exitart::kCfgName);
+  platform::CheckIo(exitart::SaveConfig(exitart::kCfgName, state.cfg), exitart::kCfgName);
   return true;
 }
 
