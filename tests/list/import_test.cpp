@@ -80,7 +80,7 @@ std::vector<MergeCase> MergeCases() {
       {"non-CP437 character", Incoming("Snow \xE2\x98\x83 BBS", "555-54", "1996-03-11"),
        "refused:   board 1 \"Snow \xE2\x98\x83 BBS\": \"name\": \"\xE2\x98\x83\" (U+2603) has no CP437 form", 1},
       {"control character", Incoming("Esc\x1B[2J BBS", "555-55", "1996-03-11"),
-       "a control character (U+001B)", 1},
+       "refused:   board 1 \"Esc^[[2J BBS\": \"name\": a control character (U+001B)", 1},
       {"unknown baud", With(Incoming("Slow BBS", "555-56", "1996-03-11"), "minBaud", "300"),
        "refused:   board 1 \"Slow BBS\": \"minBaud\": unknown baud name \"300\"", 1},
       {"bad date", With(Incoming("Late BBS", "555-57", "1996-03-11"), "verified", "1996-02-30"),
@@ -178,7 +178,7 @@ TEST_F(ListTest, ACsvExportMergesAndKeepsTheBoardsAds) {
   EXPECT_EQ(Run({"import", home / "in.csv"}), 1) << out << err;
   EXPECT_NE(out.find("updated:   line 2 \"Alpha\""), std::string::npos) << out;
   EXPECT_NE(out.find("unchanged: line 3 \"Beta\""), std::string::npos) << out;
-  EXPECT_NE(out.find("refused:   line 4 \"Multi\nLine\": \"name\": a control character (U+000A)"), std::string::npos)
+  EXPECT_NE(out.find("refused:   line 4 \"Multi^JLine\": \"name\": a control character (U+000A)"), std::string::npos)
       << out;
   EXPECT_EQ(Records()[0].AdId, listtool::AdCrc32("AD-A"));  // a CSV row carries no ad
   EXPECT_EQ(Records()[0].Verified, listtest::TestToday() - 1);

@@ -92,6 +92,9 @@ class KillSweepTest : public ListTest {
       EXPECT_EQ(Run({"check", "--repair"}), 0) << when << "\n" << out;
       EXPECT_EQ(Run({"check"}), 0) << when << "\n" << out;
       names = CheckFiles(versions, when + ", then repaired");
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << when << ": " << entry.path() << " left behind";
       EXPECT_TRUE(names == before || names == after) << when << ", then repaired";
       if (!killed || HasFailure()) break;
     }

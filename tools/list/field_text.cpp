@@ -61,6 +61,21 @@ std::string FieldFromUtf8(const std::string& utf8, std::size_t capacity, std::st
   return "";
 }
 
+std::string Printable(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      out += '^';
+      out += static_cast<char>(u == 0x7F ? '?' : u + 0x40);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string IsoDay(std::int32_t day) {
   if (day == 0) return "";
   store::CalendarDay date = store::DayDate(day);

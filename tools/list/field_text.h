@@ -17,6 +17,10 @@ std::string FieldUtf8(const std::string& cp437);
 // control character, bytes that are not UTF-8).
 std::string FieldFromUtf8(const std::string& utf8, std::size_t capacity, std::string& cp437);
 
+// Text for the sysop's terminal: a control character (ESC, a line end...)
+// from a file shows in caret form (^[, ^J) instead of acting on the terminal.
+std::string Printable(const std::string& utf8);
+
 // "1996-03-12"; "" for day 0 (never set).
 std::string IsoDay(std::int32_t day);
 // A YYYY-MM-DD date between the years 1900 and 2999; false otherwise.

@@ -6,6 +6,7 @@
 #include "door/records/baud_names.h"
 #include "door/records/day_number.h"
 #include "door/records/hex_id.h"
+#include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "platform/termination.h"
 #include "tools/list/ad_picture.h"
@@ -24,9 +25,12 @@ const char* const kStyle =
     "th{background:#eee}"
     "tr.comment td{border-top:none;font-family:monospace;white-space:pre-wrap}"
     ".new{background:#c00;color:#fff;font-size:.75em;padding:0 .3em;margin-left:.4em}"
-    "td.ad img{max-width:320px;height:auto;display:block}";
+    "td.ad img{max-width:320px;height:auto;display:block}"
+    "time{white-space:nowrap}";
 
-std::string Text(const std::string& cp437) { return HtmlEscape(FieldUtf8(cp437)); }
+// Each byte as its glyph on a PC screen: a control byte in an old record
+// is no character HTML may hold.
+std::string Text(const std::string& cp437) { return HtmlEscape(platform::Cp437GlyphsToUtf8(cp437)); }
 
 std::string DayCell(std::int32_t day) {
   std::string iso = IsoDay(day);

@@ -179,6 +179,13 @@ std::vector<std::string> RepairList(const std::string& home, const ListSnapshot&
   int dropped = CompactBlocks(home);
   if (dropped > 0) done.push_back(std::to_string(dropped) + (dropped == 1 ? " unused comment block" : " unused comment blocks") + " dropped");
   if (s.PartialBlock) done.push_back("VELDRIX.DAT: the part of a block at its end is cut off");
+  // Rewrites killed half-way (this program's or the door's) leave their
+  // temporary files; those whose writer is gone go now.
+  platform::RemoveStaleTemporaries(IdxPathIn(home));
+  std::vector<std::string> names;
+  if (platform::DirExists(home + "DATA") && platform::ListFiles(home + "DATA", names) == 0)
+    for (const std::string& name : names)
+      if (name.size() > 17 && name.compare(12, 5, ".tmp-") == 0) platform::RemoveStaleTemporaries(home + "DATA/" + name.substr(0, 12));
   ListSnapshot now;
   platform::CheckIo(ReadSnapshot(home, false, now), kWhere);
   for (const auto& [name, id] : UnusedAdFiles(home, now)) {

@@ -12,6 +12,7 @@
 #include "tools/list/board_csv.h"
 #include "tools/list/board_json.h"
 #include "tools/list/door_guard.h"
+#include "tools/list/field_text.h"
 #include "tools/list/html_page.h"
 #include "tools/list/list_check.h"
 #include "tools/list/list_merge.h"
@@ -58,7 +59,7 @@ int Export(const Options& o, const ListIo& io) {
   if (o.Format == "json")
     for (const ListBoard& b : snapshot.Boards)
       if (b.Record.AdId != 0 && !b.HasAd)
-        io.Err("The ad of \"" + b.Record.Name.str() + "\" is missing under DATA/; exported without it.\n");
+        io.Err("The ad of \"" + Printable(FieldUtf8(b.Record.Name.str())) + "\" is missing under DATA/; exported without it.\n");
   if (o.Output.empty()) {
     io.Out(document);
     return 0;
@@ -72,7 +73,7 @@ int Export(const Options& o, const ListIo& io) {
 }
 
 void ReportLines(const ListIo& io, const char* what, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) io.Out(std::string(what) + line + "\n");
+  for (const std::string& line : lines) io.Out(std::string(what) + Printable(line) + "\n");
 }
 
 int Import(const Options& o, const ListIo& io) {
