@@ -2,6 +2,7 @@
 // wait loop enforces.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "door/context/config.h"
@@ -12,6 +13,7 @@
 #include "platform/console_viewer.h"
 #include "platform/local_keyboard.h"
 #include "tests/support/door_state.h"
+#include "tests/support/printable.h"
 #include "tests/support/test_viewer.h"
 
 namespace {
@@ -26,6 +28,9 @@ struct RemoteKeyCase {
   int restDelayMs;
   unsigned char want;
 };
+void PrintTo(const RemoteKeyCase& c, std::ostream* os) {
+  *os << testsupport::Printable(c.first) << " then " << testsupport::Printable(c.rest);
+}
 
 class RemoteKeyTest : public TermTest, public ::testing::WithParamInterface<RemoteKeyCase> {};
 
@@ -68,6 +73,9 @@ struct SequenceThenKeyCase {
   unsigned char want;
   unsigned char wantNext;
 };
+void PrintTo(const SequenceThenKeyCase& c, std::ostream* os) {
+  *os << testsupport::Printable(c.first) << " then " << testsupport::Printable(c.later);
+}
 
 class SequenceThenKeyTest : public TermTest, public ::testing::WithParamInterface<SequenceThenKeyCase> {};
 
@@ -106,6 +114,7 @@ struct LocalKeyCase {
   std::string keys;  // DOS key bytes
   unsigned char want;
 };
+void PrintTo(const LocalKeyCase& c, std::ostream* os) { *os << testsupport::Printable(c.keys); }
 
 class LocalKeyTest : public TermTest, public ::testing::WithParamInterface<LocalKeyCase> {};
 
@@ -361,6 +370,7 @@ struct EndingCase {
   void (*arrange)(testsupport::FakeLine& line);
   const char* logged;
 };
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<bool> endingsRun;  // the Forced argument of every call
 
