@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "door/records/list_files.h"
+#include "tests/support/door_files.h"
 #include "tests/support/door_process.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
@@ -21,17 +22,8 @@ class InUseTest : public ::testing::Test {
   std::string home = dir.path();
 
   void SetUp() override {
-    dir.Write("cfg.txt", "BbsName = \"Test Board\"\nShowLogo = false\n");
-    ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build", home + "cfg.txt",
-                                       home + "VELDRIX.CFG"}),
-              0);
-    std::string doorSys;
-    for (int line = 1; line <= 20; ++line) {
-      std::string value = line == 1 ? "COM1:" : line == 2 ? "28800" : line == 10 ? "ANN LEE" : line == 15 ? "20"
-                                              : line == 19 ? "60" : line == 20 ? "GR" : "0";
-      doorSys += value + "\r\n";
-    }
-    dir.Write("DOOR.SYS", doorSys);
+    dir.Write("VELDRIX.CFG", testsupport::ConfigFromText("BbsName = \"Test Board\"\nShowLogo = false\n"));
+    dir.Write("DOOR.SYS", testsupport::DoorSysText());
     dir.Write("in.csv",
               "name,sysop,phone,location,software,hours,networks,addedBy,extra,verified,created,minBaud,maxBaud,pay,"
               "comment1,comment2,comment3,comment4,comment5\r\n"
