@@ -51,7 +51,13 @@ struct DosFile {
   bool IsOpen() const { return fd >= 0; }
 };
 
+// No open blocks: a named pipe or a socket is refused as a directory is
+// (access denied, 5); a device is opened.
 int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode);
+// Opens a file the door reads as text (a drop file, a list of names, a
+// screen it shows) for reading: anything but a regular file is refused as
+// a directory is.
+int FileOpenText(DosFile& file, const std::string& dosName);
 // Creates or truncates the file (Rewrite).
 int FileCreate(DosFile& file, const std::string& dosName);
 // Opens the file for reading and writing, creating it empty when missing;
@@ -74,12 +80,12 @@ int FileRename(const std::string& fromDosName, const std::string& toDosName);
 int FileDelete(const std::string& dosName);
 int MakeDir(const std::string& dosName);
 
-// Reads a text file as lines, accepting CR LF and LF endings (and a lone
-// CR); a Ctrl-Z ends the text as it did under DOS. Lines are bounded as the
-// DOS program's 255-character strings were: a longer line keeps its first
-// 255 characters, and reading stops after `maxLines` lines or the bytes
-// that many full lines take, so a huge file or a device that never ends (a
-// link to /dev/zero) cannot exhaust memory.
+// Reads a text file (a regular file, see FileOpenText) as lines, accepting
+// CR LF and LF endings (and a lone CR); a Ctrl-Z ends the text as it did
+// under DOS. Lines are bounded as the DOS program's 255-character strings
+// were: a line is read to its end, whatever its length, and keeps its
+// first 255 characters; reading stops after `maxLines` lines, or early
+// when an end signal or a hang-up arrives.
 constexpr std::size_t kTextLineLength = 255;
 constexpr std::size_t kTextLinesMax = 10000;
 int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines,
