@@ -189,7 +189,7 @@ int OpenChecked(DosFile& file, int flags, mode_t mode, Accept accept, bool writi
 
 int OpenAs(DosFile& file, const std::string& dosName, OpenMode mode, Accept accept) {
   Operation();
-  if (file.IsOpen()) FileClose(file);
+  if (file.IsOpen()) FileRelease(file);
   file.path = ResolvePath(dosName);
   int flags = mode == OpenMode::Read        ? O_RDONLY
               : mode == OpenMode::Write     ? O_WRONLY
@@ -212,14 +212,14 @@ int FileOpenText(DosFile& file, const std::string& dosName) {
 
 int FileCreate(DosFile& file, const std::string& dosName) {
   Operation();
-  if (file.IsOpen()) FileClose(file);
+  if (file.IsOpen()) FileRelease(file);
   file.path = ResolvePath(dosName);
   return OpenChecked(file, O_RDWR | O_CREAT | O_TRUNC, 0666, Accept::Devices, true);
 }
 
 int FileOpenOrCreate(DosFile& file, const std::string& dosName) {
   Operation();
-  if (file.IsOpen()) FileClose(file);
+  if (file.IsOpen()) FileRelease(file);
   file.path = ResolvePath(dosName);
   return OpenChecked(file, O_RDWR | O_CREAT, 0666, Accept::Devices, true);
 }
@@ -295,6 +295,8 @@ int FileClose(DosFile& file) {
   return rc != 0 ? Fail() : 0;
 }
 
+void FileRelease(DosFile& file) { static_cast<void>(FileClose(file)); }
+
 int FileRename(const std::string& fromDosName, const std::string& toDosName) {
   Operation();
   std::string from = ResolvePath(fromDosName);
@@ -341,7 +343,7 @@ int ReadWholeFile(const std::string& dosName, std::string& bytes, std::size_t ma
     if (rc != 0 || got == 0) break;
     bytes.append(buffer, got);
   }
-  FileClose(file);
+  FileRelease(file);
   return rc;
 }
 
@@ -383,7 +385,7 @@ int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines, s
       }
     }
   }
-  FileClose(file);
+  FileRelease(file);
   if (rc != 0) return rc;
   if (pending && lines.size() < maxLines) lines.push_back(line);
   return 0;
@@ -457,7 +459,7 @@ void RemoveStaleTemporaries(const std::string& dosName) {
 
 FileReplacement::~FileReplacement() {
   if (temp.empty()) return;
-  if (file.IsOpen()) FileClose(file);
+  if (file.IsOpen()) FileRelease(file);
   ::unlink(temp.c_str());
 }
 

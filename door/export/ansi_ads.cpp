@@ -56,17 +56,22 @@ void TransferScreen(const std::string& title) {
   browser::SetFrameDrawn(false);
   term::SetBack(0);
   term::ClearScreen();
+  // Each rule fills its row: the next row starts with a cursor move, so
+  // the screen looks the same whether the terminal wraps at once, at the
+  // next character or (wider than 80 columns) not at all.
   term::SendShimmer(kLine);
+  term::GotoRowStart(2);
   term::SendTinted(" File Transfer Protocol: ");
   term::SendTinted(title + "\r\n");
   term::SendTinted(" Start Sending Your ANSI Ad Now Or Press Ctrl-X Many Times To Abort...\r\n");
   term::SendShimmer(kLine);
+  term::GotoRowStart(5);
 }
 
 void LocalUpload(int i) {
   term::SendTinted(" Local Upload: Copy File From What Directory?  ");
   std::string path;
-  const browser::FieldResult end = browser::EditField(path, browser::FieldSpec{.maxLen = 32, .col = 48, .row = 5});
+  const browser::FieldResult end = browser::EditField(path, browser::FieldSpec{.maxLen = 32, .col = 48, .row = 5, .path = true});
   term::SendLine("\r\n");
   if (end.end == browser::FieldEnd::kEscape || path.empty()) return;
   if (!platform::FileExists(path)) {
@@ -132,8 +137,7 @@ void RemoteUpload(int i, const session::ProtocolRecord& protocol) {
   if (platform::FileExists(target)) {
     session::DeleteFile(f);  // the same advertisement is stored already
   } else {
-    const int rc = platform::FileRename(f, target);
-    if (rc != 0) platform::RunError(rc, "UploadAd rename");
+    platform::CheckIo(platform::FileRename(f, target), "UploadAd rename");
   }
   Stores(i, crc);
   session::WriteLog("[" + protocol.Title.str() + "]  User uploaded " + f);

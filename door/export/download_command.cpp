@@ -36,7 +36,10 @@ bool (*const kWriters[kFormatCount])() = {WritePlainList, WriteTerminateList, Wr
 
 bool Local() { return session::TheSession().LocalSession; }
 
+// The row is cleared in black: a terminal fills what it clears with the
+// current background, which the last highlight may still hold.
 void Row22(const std::string& text) {
+  term::SetBack(0);
   term::GotoXY(2, 22);
   term::ClearEol();
   term::SendTinted(text);
@@ -106,7 +109,8 @@ struct HostAdKeeper {
     if (platform::FileExists(ad)) {
       session::DeleteFile(copy);
     } else {
-      platform::FileRename(copy, ad);
+      // A rename that fails leaves the copy, which the next download restores.
+      static_cast<void>(platform::FileRename(copy, ad));
     }
   }
   const std::string ad = HomeFile("BBS.AD");
@@ -126,7 +130,7 @@ void WriteFileList() {
   if (rc == 0) rc = platform::FileWrite(file, list.data(), list.size());
   const int closed = platform::FileClose(file);
   if (rc == 0) rc = closed;
-  if (rc != 0) platform::RunError(rc, "DownloadList " + FileListPath());
+  platform::CheckIo(rc, "DownloadList " + FileListPath());
 }
 
 std::string ArchiverStartErrorText(int e) {
@@ -199,7 +203,7 @@ void LocalDownload(const std::string& archive, const std::string& extension) {
   Row22("Local Download: Move File To What Directory?  ");
   std::string dir;
   const browser::FieldResult end =
-      browser::EditField(dir, browser::FieldSpec{.maxLen = 32, .col = 48, .row = 22});
+      browser::EditField(dir, browser::FieldSpec{.maxLen = 32, .col = 48, .row = 22, .path = true});
   if (end.end == browser::FieldEnd::kEscape || dir.empty()) {
     session::DeleteFile(archive);
     session::WriteLog("User aborted download.");

@@ -13,6 +13,7 @@
 #include "door/store/list_view.h"
 #include "platform/local_keyboard.h"
 #include "tests/browser/entry_fixture.h"
+#include "tests/support/caller_screen.h"
 #include "tests/support/console_rows.h"
 
 namespace {
@@ -45,7 +46,7 @@ struct RenameCase {
 
 const RenameCase kRenameCases[] = {
     {"ANewLetterNeedsASort", "Harbour Lights", " two\r", "Harbour Lights Two", true},
-    {"OnlyTheLetterCaseChanged", "harbour lights", "\r", "Harbour Lights", false},
+    {"OnlyTheLetterCaseChanged", "harbour lights", kBackspace + "s\r", "Harbour Lights", false},
     {"NothingChanged", "Harbour Lights", "\r", "Harbour Lights", false},
 };
 
@@ -70,6 +71,69 @@ TEST_P(RenameTest, AnEditIsSavedAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Names, RenameTest, ::testing::ValuesIn(kRenameCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Old releases and upgraded lists hold 11 or 12 characters of hours, and a
+// number may be longer than a phone mask the sysop shortened since. An
+// edit that passes over such a field saves it as it was; one that changes
+// it saves (and shows) what the field took.
+struct KeptFieldCase {
+  const char* name;
+  const char* mask;
+  std::string hoursKeys, phoneKeys;
+  const char* hours;
+  const char* phone;
+};
+
+const KeptFieldCase kKeptFieldCases[] = {
+    {"PassedOverTheyStayWhole", "###-####", "\r", "\r", "Mon-Fri 9-5p", "902-555-0101"},
+    {"ChangedTheyAreCut", "###-####", kBackspace + "!\r", "\b\b\b\b\b\b\b\b5550199\r",
+     "Mon-Fri 9!", "555-0199"},
+    {"WithoutAMaskTheNumberFitsItsField", "", "\r", "\r", "Mon-Fri 9-5p", "902-555-0101"},
+};
+
+class KeptFieldTest : public EditorTest, public ::testing::WithParamInterface<KeptFieldCase> {};
+
+TEST_P(KeptFieldTest, AnEditSavesWhatTheCallerLeftAlone) {
+  const KeptFieldCase& c = GetParam();
+  session::WritableConfig().PhoneMask = c.mask;
+  Board b = Harbour();
+  b.hours = "Mon-Fri 9-5p";
+  b.phone = "902-555-0101";  // written under the mask ###-###-####
+  MakeBoards({b});
+  Keys(Join({{"E", "\r", "\r", c.phoneKeys, "\r", "\r", "\r", "\r", c.hoursKeys, "\r", "\r"},
+             kHarbourComment, kSave}));
+  Run("", [] { browser::ViewEntry(1); });
+  const store::BbsRecord saved = DiskRecord(1);
+  EXPECT_EQ(saved.Hours.str(), c.hours);
+  EXPECT_EQ(saved.Phone.str(), c.phone);
+  EXPECT_NE(LogText().find("Edited BBS"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, KeptFieldTest, ::testing::ValuesIn(kKeptFieldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The form stands over the entry display: on a terminal wider than 80
+// columns it looks as it does on 80.
+TEST_F(EditorTest, TheFormLooksTheSameOnA132ColumnTerminal) {
+  MakeBoards({Harbour()});
+  Keys(Join({{"E", " two\r"}, kRestOfHarbour, kHarbourComment}));
+  Run("", [] { browser::ViewEntry(1); });
+  testsupport::CallerScreen wide(24, 132);
+  wide.Feed(Sent());
+  EXPECT_NE(RowText(21).find("Would You Like To Save This BBS?"), std::string::npos);
+  for (int y = 1; y <= 24; ++y) EXPECT_EQ(wide.RowText(y), RowText(y)) << "row " << y;
+}
+
+TEST_F(EditorTest, AChangedHoursFieldShowsWhatWillBeSaved) {
+  Board b = Harbour();
+  b.hours = "Mon-Fri 9-5p";
+  MakeBoards({b});
+  // Up to the save question, where the form stands as it will be saved.
+  Keys(Join({{"E", "\r", "\r", "\r", "\r", "\r", "\r", "\r", kBackspace + "\r", "\r", "\r"},
+             kHarbourComment}));
+  Run("", [] { browser::ViewEntry(1); });
+  EXPECT_EQ(RowText(7).substr(63), "[\xFAMon-Fri 9\xFA\xFA\xFA\xFA]") << "no old characters behind";
+}
 
 struct GiveUpCase {
   const char* name;
@@ -146,8 +210,8 @@ class AddTest : public EditorTest, public ::testing::WithParamInterface<AddCase>
 
 TEST_P(AddTest, ABoardThroughEveryField) {
   const AddCase& c = GetParam();
-  session::TheConfig().PhoneMask = c.mask;
-  session::TheConfig().ExtraFieldLabel = c.extraLabel;
+  session::WritableConfig().PhoneMask = c.mask;
+  session::WritableConfig().ExtraFieldLabel = c.extraLabel;
   session::TheSession().Baud = 0;  // a local caller
   MakeBoards({Harbour()});
   Keys(Join({{"zephyr point\r", "\r", c.phoneKeys, "ottawa\r", "mystic\r", kRight + "\r", "\r",
@@ -273,7 +337,7 @@ class BackTest : public EditorTest, public ::testing::WithParamInterface<BackCas
 
 TEST_P(BackTest, UpGoesBackThroughTheForm) {
   const BackCase& c = GetParam();
-  session::TheConfig().ExtraFieldLabel = c.extraLabel;
+  session::WritableConfig().ExtraFieldLabel = c.extraLabel;
   MakeBoards({Harbour()});
   Keys(Join({kToHours, c.afterHours}));
   Run("", [] { browser::AddEntry(); });
@@ -357,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, BaudSelectTest, ::testing::ValuesIn(kBaudCases),
 
 TEST_F(EditorTest, TheMaximumSelectorDimsTheSpeedsBelowTheMinimum) {
   MakeBoards({Harbour()});
-  session::TheConfig().ColourShimmer = 2;
+  session::WritableConfig().ColourShimmer = 2;
   Run("", [] { browser::BaudSelect(5, 3, 1); });
   EXPECT_EQ(RowText(21), " MAXIMUM Baud Rate:    [\xFA" "2400\xFA]  [\xFA" "9600\xFA]  [\xFA" "14.4\xFA]  "
                          "[\xFA" "16.8\xFA]  [\xFA" "19.2\xFA]");

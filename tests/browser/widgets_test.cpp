@@ -52,6 +52,17 @@ const PhoneCase kPhoneCases[] = {
     {"TypingStopsAtTheMasksEnd", "##-##", "", "12345\r", "12-34", kEnterEnd, false},
     {"AnExistingNumberCanBeCorrected", "###-####", "555-1234", "\b\b99\r", "555-1299", kEnterEnd,
      false},
+    // The cursor stands after the number: DEL erases as Backspace does.
+    {"DeleteErasesTheDigitBefore", "###-####", "555-1234", kDelete + "9\r", "555-1239",
+     kEnterEnd, false},
+    // A number stored before the mask was shortened keeps its digits unless
+    // the caller changes it.
+    {"AnUntouchedLongerNumberStaysWhole", "###-####", "902-555-0101", "\r", "902-555-0101",
+     kEnterEnd, false},
+    {"AnUntouchedLongerNumberStaysWholeGoingBack", "###-####", "902-555-0101", kUp,
+     "902-555-0101", kUpEnd, false},
+    {"AChangedLongerNumberIsCutToTheMask", "###-####", "902-555-0101", "\b\b\b\b\b\b\b\b5550199\r",
+     "555-0199", kEnterEnd, false},
 };
 
 class EditPhoneTest : public BrowserTest, public ::testing::WithParamInterface<PhoneCase> {};
@@ -96,6 +107,22 @@ TEST_F(PhoneLookTest, TheResultRestsTintedWithDotsToTheMasksWidth) {
   EXPECT_EQ(Cell(20, 8).fore, kDigit);
   EXPECT_EQ(Cell(20, 8).back, 0);
   EXPECT_EQ(Cell(24, 8).fore, kDim);
+}
+
+TEST_F(PhoneLookTest, AtRestTheBoxShowsTheNumberAsItWillBeSaved) {
+  for (const auto& [keys, shown] :
+       {std::pair<std::string, std::string>{"\r", "902-555-0101"},
+        {"\b\b\b\b\b\b\b\b5550199\r", "555-0199\xFA\xFA\xFA\xFA"}}) {
+    SCOPED_TRACE(keys);
+    std::string text = "902-555-0101";
+    Run(keys, [&] {
+      term::GotoXY(20, 8);
+      term::SendText(text);  // as the entry display drew it
+      EditPhone(text, "###-####", 20, 8);
+    });
+    EXPECT_EQ(Screen().Row(8).substr(19, 12), shown);
+    line.carrier = true;
+  }
 }
 
 // --- AskYesNo ---
@@ -179,8 +206,8 @@ class FilterTextTest : public BrowserTest, public ::testing::WithParamInterface<
 
 TEST_P(FilterTextTest, MasksTheWords) {
   const FilterCase& c = GetParam();
-  session::TheConfig().FilterWords = 1;
-  session::TheConfig().FilterChar = static_cast<std::uint8_t>(c.filterChar);
+  session::WritableConfig().FilterWords = 1;
+  session::WritableConfig().FilterChar = static_cast<std::uint8_t>(c.filterChar);
   store::StoreState& st = store::TheStore();
   for (std::size_t i = 0; i < c.words.size(); ++i) st.FilterList[i] = c.words[i];
   st.FilterListCount = static_cast<int>(c.words.size());
@@ -201,8 +228,8 @@ TEST_F(BrowserTest, TheFilterIsOffUnlessSwitchedOn) {
 }
 
 TEST_F(BrowserTest, TheAtSignMasksWithRandomSymbols) {
-  session::TheConfig().FilterWords = 1;
-  session::TheConfig().FilterChar = '@';
+  session::WritableConfig().FilterWords = 1;
+  session::WritableConfig().FilterChar = '@';
   store::TheStore().FilterList[0] = "DARNATION";
   store::TheStore().FilterListCount = 1;
   std::string text = "a darnation b";

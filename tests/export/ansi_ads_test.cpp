@@ -18,6 +18,7 @@
 #include "platform/environment.h"
 #include "platform/local_keyboard.h"
 #include "tests/export/export_fixture.h"
+#include "tests/support/caller_screen.h"
 #include "tests/support/scratch_dir.h"
 
 namespace exporttest {
@@ -90,7 +91,7 @@ class AnsiAdsTest : public ExportTest {
     const auto main = session::EncodeConfig(config);
     const auto rec = session::EncodeProtocol(r);
     WriteFile("VELDRIX.CFG", std::string(main.begin(), main.end()) + std::string(rec.begin(), rec.end()));
-    session::TheConfig().ProtocolCount = 1;
+    session::WritableConfig().ProtocolCount = 1;
     session::TheProtocols().FileCount = 1;
     session::LoadProtocols();
   }
@@ -106,7 +107,7 @@ class AnsiAdsTest : public ExportTest {
     if (!localKeys.empty()) platform::LocalKeyboardPush(localKeys + " ");
     gLine = &line;
     gAnswers = 0;
-    session::TheConfig().InactivityTimeout = 600;
+    session::WritableConfig().InactivityTimeout = 600;
     term::SetStatusLineRedraw(AnswerThenHangUp);
     testsupport::ExitCodeOf(fn);
     term::SetStatusLineRedraw(nullptr);
@@ -167,7 +168,7 @@ TEST_F(AnsiAdsTest, RefusedUploadsLeaveTheEntryAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& [k, v] : c.fake) Fake(k, v == "KEEP" ? home + "KEEP.TXT" : v);
-    session::TheConfig().MaxAdSize = static_cast<std::uint16_t>(c.maxAd);
+    session::WritableConfig().MaxAdSize = static_cast<std::uint16_t>(c.maxAd);
     ClearSent();
     EXPECT_EQ(Upload(1), 0);
     EXPECT_TRUE(Shown(c.shown)) << browsertest::Visible(Sent());
@@ -185,7 +186,7 @@ TEST_F(AnsiAdsTest, RefusedUploadsLeaveTheEntryAsItWas) {
 }
 
 TEST_F(AnsiAdsTest, AdOfExactlyTheLimitIsTaken) {
-  session::TheConfig().MaxAdSize = static_cast<std::uint16_t>(kAd.size());
+  session::WritableConfig().MaxAdSize = static_cast<std::uint16_t>(kAd.size());
   EXPECT_EQ(Upload(1), 0);
   EXPECT_EQ(Entry(1).AdId, exporting::Crc32(kAd));
 }
@@ -197,6 +198,17 @@ TEST_F(AnsiAdsTest, ProtocolMissingIsToldAndLogged) {
   EXPECT_TRUE(LogHas("Error executing external protocol (Error Code: 2)."));
 }
 
+// The transfer screen's rules fill their rows; a terminal wider than 80
+// columns does not wrap after them, and the screen must still stand as it
+// does on 80 columns.
+TEST_F(AnsiAdsTest, TheTransferScreenLooksTheSameOnA132ColumnTerminal) {
+  EXPECT_EQ(Upload(2), 0);
+  testsupport::CallerScreen wide(24, 132);
+  wide.Feed(Sent());
+  EXPECT_EQ(RowText(2), " File Transfer Protocol: Zmodem");
+  for (int y = 1; y <= 24; ++y) EXPECT_EQ(wide.RowText(y), RowText(y)) << "row " << y;
+}
+
 TEST_F(AnsiAdsTest, WithoutDszlogOrProtocolARemoteCallerIsTurnedAway) {
   ::unsetenv("DSZLOG");
   EXPECT_EQ(Upload(1), 1);
@@ -206,7 +218,7 @@ TEST_F(AnsiAdsTest, WithoutDszlogOrProtocolARemoteCallerIsTurnedAway) {
 
 TEST_F(AnsiAdsTest, LocalSysopCopiesAFileWithoutSizeLimit) {
   LocalCaller();
-  session::TheConfig().MaxAdSize = 1;
+  session::WritableConfig().MaxAdSize = 1;
   // The field takes 32 characters: the file is reached from the current directory.
   testsupport::ChangeDir inHome(home);
   EXPECT_EQ(Upload(1, "ad.ans\r"), 0);

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <iterator>
 #include <regex>
@@ -19,6 +20,7 @@
 #include "platform/dos_file.h"
 #include "platform/local_keyboard.h"
 #include "tests/export/export_fixture.h"
+#include "tests/support/caller_screen.h"
 #include "tests/support/console_rows.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
@@ -36,7 +38,7 @@ class DownloadTest : public ExportTest {
  protected:
   void SetUp() override {
     ExportTest::SetUp();
-    session::DoorConfig& c = session::TheConfig();
+    session::DoorConfig& c = session::WritableConfig();
     c.Archiver = 1;
     c.ListFormats = 0x1F;
     c.PhoneMask = "###-###-####";
@@ -64,7 +66,7 @@ class DownloadTest : public ExportTest {
       bytes.append(encoded.begin(), encoded.end());
     }
     WriteFile("VELDRIX.CFG", bytes);
-    session::TheConfig().ProtocolCount = config.ProtocolCount;
+    session::WritableConfig().ProtocolCount = config.ProtocolCount;
     session::TheProtocols().FileCount = config.ProtocolCount;
     session::LoadProtocols();
   }
@@ -183,7 +185,7 @@ TEST_F(DownloadTest, EscapeInTheFirstProtocolMenuEndsTheCommand) {
 }
 
 TEST_F(DownloadTest, NoFormatsLeavesNothingToCreate) {
-  session::TheConfig().ListFormats = 0;
+  session::WritableConfig().ListFormats = 0;
   Download(kCreate);
   EXPECT_EQ(RowText(15).substr(30, 18), "Nothing to create!");
   EXPECT_TRUE(Leftovers().empty());
@@ -308,8 +310,8 @@ TEST_F(DownloadTest, ArchiverMissingOrFailingSendsNothingAndCleansUp) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    session::TheConfig().ArchiverPath = c.path;
-    session::TheConfig().Archiver = static_cast<std::uint8_t>(c.archiver);
+    session::WritableConfig().ArchiverPath = c.path;
+    session::WritableConfig().Archiver = static_cast<std::uint8_t>(c.archiver);
     ClearSent();
     Download(kCreate);
     EXPECT_EQ(RowText(22).substr(1, std::string(c.message).size()), c.message);
@@ -326,7 +328,7 @@ TEST_F(DownloadTest, ArchiverThatMakesNoArchiveLeavesNothingBehind) {
   std::filesystem::create_directories(home + "bin");
   WriteFile("bin/zip", "#!/bin/sh\nexit 0\n");
   ::chmod((home + "bin/zip").c_str(), 0755);
-  session::TheConfig().ArchiverPath = home + "bin/";
+  session::WritableConfig().ArchiverPath = home + "bin/";
   Download(kCreate);
   EXPECT_EQ(RowText(22).substr(1, 43), "Not Enough Memory To Run External Archiver.");
   EXPECT_EQ(RowText(15).substr(50, 5), "Done!");
@@ -348,7 +350,7 @@ TEST_F(DownloadTest, FailedWriterIsSkippedAndUncheckedNextTime) {
 }
 
 TEST_F(DownloadTest, AllFormatsFailingLeavesNothingToSend) {
-  session::TheConfig().ListFormats = 0x04;
+  session::WritableConfig().ListFormats = 0x04;
   ASSERT_EQ(::mkdir((home + "TELIX.FON").c_str(), 0755), 0);
   Download(kCreate);
   EXPECT_EQ(RowText(17).substr(26, 16), "Nothing To Send!");
@@ -384,8 +386,33 @@ TEST_F(DownloadTest, ProtocolMissingOrFailingIsToldAndLogged) {
 namespace exporttest {
 namespace {
 
+// The message row is cleared in black before the message, whatever the
+// last highlight left set: an xterm-class terminal fills what ESC [K
+// clears with the current background, and the sysop's console does too.
+TEST_F(DownloadTest, TheLoadingMessageStandsOnABlackRow) {
+  Protocols({{"Zmodem", 'Z', "exit 0"}});
+  Download(kCreate + "Y");
+  const std::string sent = Sent();
+  const std::string message = "Loading External Protocol...";
+  const std::size_t at = browsertest::Visible(sent).find(message);
+  ASSERT_NE(at, std::string::npos);
+  // The caller's screen at the moment the protocol starts.
+  std::size_t end = 0;
+  for (std::size_t seen = 0; end < sent.size() && seen < at + message.size(); ++end) {
+    if (sent[end] == '\x1b') {
+      while (end < sent.size() && !std::isalpha(static_cast<unsigned char>(sent[end]))) ++end;
+    } else {
+      ++seen;
+    }
+  }
+  testsupport::CallerScreen then;
+  then.Feed(sent.substr(0, end));
+  ASSERT_NE(then.RowText(22).find(message), std::string::npos);
+  for (int x = 45; x <= 80; ++x) EXPECT_EQ(then.At(x, 22).back, 0) << "column " << x;
+}
+
 TEST_F(DownloadTest, ArchiverCommandLines) {
-  session::TheConfig().ListFileName = "VLIST";
+  session::WritableConfig().ListFileName = "VLIST";
   const std::string h = home;
   const struct {
     int type;
@@ -403,7 +430,7 @@ TEST_F(DownloadTest, ArchiverCommandLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    session::TheConfig().ArchiverPath = c.path;
+    session::WritableConfig().ArchiverPath = c.path;
     EXPECT_EQ(exporting::ArchiverCommand(c.type), c.command);
   }
 }

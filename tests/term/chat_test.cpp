@@ -32,7 +32,7 @@ class ChatTest : public TermTest {
     TermTest::SetUp();
     InstallSysopConsole();
     TheOutput().LocalAnsi = true;
-    session::TheConfig().SysopName = "The Sysop";
+    session::WritableConfig().SysopName = "The Sysop";
     TheInput().TickerMode = kTickerMainList;
   }
   // Alt-C at the local keyboard, then the sysop's keys; the caller's keys
@@ -75,6 +75,16 @@ TEST_F(ChatTest, BothSidesTypeInTheirWindowsAndEitherEndsItWithEscape) {
   EXPECT_EQ(Chat("bye\x1b", ""), kKeyRedraw);
 }
 
+// Row 12 of the frame is full; row 13 starts with a cursor move, so a
+// caller on a terminal wider than 80 columns sees the same frame.
+TEST_F(ChatTest, TheFrameLooksTheSameOnA132ColumnTerminal) {
+  Chat("Hi", "Hello\r\x1b");
+  CallerScreen wide(24, 132);
+  wide.Feed(Sent());
+  for (int y = 1; y <= 24; ++y) EXPECT_EQ(wide.RowText(y), Screen().RowText(y)) << "row " << y;
+  EXPECT_EQ(wide.RowText(13), std::string(62, '\xC4') + "[ Test Caller ]\xC4\xC4\xC4");
+}
+
 TEST_F(ChatTest, TheLogHoldsEveryFinishedLineAndTheUnfinishedOnesAtTheEnd) {
   Chat("First line\rhalf", "Caller line\rcaller half\x1b");
   EXPECT_EQ(ChatLog(),
@@ -94,7 +104,7 @@ TEST_F(ChatTest, TheLogHoldsEveryFinishedLineAndTheUnfinishedOnesAtTheEnd) {
 }
 
 TEST_F(ChatTest, WithTheLogDisabledNothingIsWritten) {
-  session::TheConfig().LogDisabled = 1;
+  session::WritableConfig().LogDisabled = 1;
   Chat("quiet\r\x1b", "");
   EXPECT_FALSE(std::filesystem::exists(home + "CHAT.LOG"));
   EXPECT_EQ(LogText(), "");
