@@ -217,10 +217,18 @@ int FileCreate(DosFile& file, const std::string& dosName) {
   return OpenChecked(file, O_RDWR | O_CREAT | O_TRUNC, 0666, Accept::Devices, true);
 }
 
-int FileOpenOrCreate(DosFile& file, const std::string& dosName) {
+int FileOpenOrCreate(DosFile& file, const std::string& dosName, bool* created) {
   Operation();
   if (file.IsOpen()) FileRelease(file);
   file.path = ResolvePath(dosName);
+  if (created != nullptr) {
+    // Created here only when no one else had made it: the exclusive create
+    // tells, and a file that is there already is opened as it is.
+    *created = false;
+    int rc = OpenChecked(file, O_RDWR | O_CREAT | O_EXCL, 0666, Accept::Devices, true);
+    if (rc == 0) *created = true;
+    if (rc == 0 || errno != EEXIST) return rc;
+  }
   return OpenChecked(file, O_RDWR | O_CREAT, 0666, Accept::Devices, true);
 }
 

@@ -63,8 +63,8 @@ struct DosFile {
 [[nodiscard]] int FileCreate(DosFile& file, const std::string& dosName);
 // Opens the file for reading and writing, creating it empty when missing;
 // an existing file is never truncated, even when another node creates it
-// at the same moment.
-[[nodiscard]] int FileOpenOrCreate(DosFile& file, const std::string& dosName);
+// at the same moment. With `created`, tells whether this call made it.
+[[nodiscard]] int FileOpenOrCreate(DosFile& file, const std::string& dosName, bool* created = nullptr);
 // Reads up to `count` bytes; `got` tells how many arrived (0 at end of file).
 [[nodiscard]] int FileRead(DosFile& file, void* buffer, std::size_t count, std::size_t& got);
 [[nodiscard]] int FileWrite(DosFile& file, const void* buffer, std::size_t count);
