@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -481,7 +482,10 @@ TEST_F(DoorE2eTest, NoDropFileEndsWithZeroAndNothingForTheCaller) {
             "veldrix: No drop file found!  Looked for DOOR.SYS, DORINFO1.DEF and DOOR32.SYS in "
             "the current directory.\n");
   EXPECT_FALSE(Exists("INUSE.FLG"));
-  EXPECT_FALSE(Exists("VELDRIX.LOG"));
+  // The log holds the failure and nothing else: no session began.
+  const std::string log = Read("VELDRIX.LOG");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\xF9'), 1) << log;
+  EXPECT_NE(log.find("\xF9No drop file found!"), std::string::npos) << log;
 }
 
 TEST_F(DoorE2eTest, StaleEntriesArePurgedAtStartUp) {
@@ -531,7 +535,10 @@ TEST_F(DoorE2eTest, AMissingConfigurationEndsWithZero) {
   DoorProcess door(home, {});
   EXPECT_EQ(door.Wait(10000), 0);
   EXPECT_FALSE(Exists("INUSE.FLG"));
-  EXPECT_FALSE(Exists("VELDRIX.LOG"));
+  // The log holds the failure and nothing else: no session began.
+  const std::string log = Read("VELDRIX.LOG");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\xF9'), 1) << log;
+  EXPECT_NE(log.find("\xF9" "ERROR!  Unable to locate VELDRIX.CFG"), std::string::npos) << log;
 }
 
 // Files far larger than anything the door uses: a VELDRIX.IDX of 3 GB (a
