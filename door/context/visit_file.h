@@ -15,6 +15,7 @@ constexpr int kVisitBytes = 47;
 constexpr int kVisitRecordsMax = 65535;
 
 struct VisitRecord {
+  bool operator==(const VisitRecord&) const = default;
   store::ShortString<30> Name;
   std::uint8_t ProtocolKey = 0;  // 0 = none chosen yet
   std::int32_t LastVisit = 0;    // day number
@@ -22,6 +23,7 @@ struct VisitRecord {
 };
 
 struct VisitState {
+  bool operator==(const VisitState&) const = default;
   VisitRecord Record;  // until the session ends, LastVisit is the previous visit
   int Number = 0;      // 1-based record number in the file
 };
