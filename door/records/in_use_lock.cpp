@@ -4,9 +4,9 @@
 
 namespace store {
 
-int OpenInUseFlagForCheck(platform::DosFile& flag, const std::string& flagPath) {
+int OpenInUseFlagForCheck(platform::DosFile& flag, const std::string& flagPath, bool* created) {
   for (;;) {
-    int rc = platform::FileOpenOrCreate(flag, flagPath);
+    int rc = platform::FileOpenOrCreate(flag, flagPath, created);
     if (rc != 0) return rc;
     bool got = false;
     rc = platform::FileLock(flag, kInUseCheckByte, 1, platform::LockKind::Exclusive, true, got);

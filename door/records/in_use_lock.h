@@ -18,9 +18,10 @@ constexpr std::int64_t kInUseSessionByte = 16;
 
 // Opens the flag (created empty when missing) and waits for its check lock.
 // A flag removed or replaced while this waited is opened again, so the lock
-// held is always on the file the name leads to. Returns a run-time fault
-// code (0 = success).
-int OpenInUseFlagForCheck(platform::DosFile& flag, const std::string& flagPath);
+// held is always on the file the name leads to. With `created`, tells
+// whether this call made the flag (the one it holds the lock on). Returns a
+// run-time fault code (0 = success).
+int OpenInUseFlagForCheck(platform::DosFile& flag, const std::string& flagPath, bool* created = nullptr);
 
 // With the check lock held: true when a running session holds the session
 // lock (its process is alive, whatever the flag's bytes say).

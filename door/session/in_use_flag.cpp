@@ -95,9 +95,29 @@ void ResetInUse() { inUse = InUseState{}; }
 
 InUseState& TheInUse() { return inUse; }
 
+namespace {
+
+// A run-time fault in the check itself (a full disk refusing the flag's
+// six bytes) came after this node created the flag: an empty flag, or the
+// bytes it wrote, would keep every node out until it expires. A flag some
+// other node made or has written meanwhile stays.
+void RemoveFlagThisCheckMade(platform::DosFile& flag) {
+  std::string bytes(kFlagBytes + 1, '\0');
+  std::size_t read = 0;
+  bool ours = platform::FileStillNamed(flag, InUseFlagPath()) && platform::FileSeek(flag, 0) == 0 &&
+              platform::FileRead(flag, bytes.data(), bytes.size(), read) == 0;
+  bytes.resize(read);
+  if (ours && (bytes.empty() || bytes == inUse.Written))
+    static_cast<void>(platform::FileDelete(InUseFlagPath()));
+}
+
+}  // namespace
+
 void ReleaseInUseFlag() {
   platform::DosFile& flag = inUse.File;
   if (!inUse.Held) {
+    if (flag.IsOpen() && inUse.Created) RemoveFlagThisCheckMade(flag);
+    inUse.Created = false;
     if (flag.IsOpen()) platform::FileRelease(flag);
     return;
   }
@@ -161,7 +181,7 @@ void CheckInUse() {
   int nowMinute = NowMinute();
   InUseExpiry mine = ExpiryAfter(today, nowMinute, term::TimeRemaining());
   platform::DosFile& flag = inUse.File;
-  Check(store::OpenInUseFlagForCheck(flag, InUseFlagPath()));
+  Check(store::OpenInUseFlagForCheck(flag, InUseFlagPath(), &inUse.Created));
   if (FlagHoldsDoor(DecodeInUseFlag(ReadFlag(flag)), today, nowMinute)) {
     bool writerAlive = false;
     Check(store::SessionHoldsFlag(flag, writerAlive));

@@ -10,8 +10,7 @@ DoorGuard::~DoorGuard() { Release(); }
 
 bool DoorGuard::Take(const std::string& home) {
   path_ = home + "INUSE.FLG";
-  created_ = !platform::FileExists(path_);
-  platform::CheckIo(store::OpenInUseFlagForCheck(flag_, path_), "INUSE.FLG");
+  platform::CheckIo(store::OpenInUseFlagForCheck(flag_, path_, &created_), "INUSE.FLG");
   bool held = false;
   platform::CheckIo(store::SessionHoldsFlag(flag_, held), "INUSE.FLG");
   if (held) {
