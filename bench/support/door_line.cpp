@@ -11,10 +11,10 @@
 
 namespace benchsupport {
 
-DoorLine::DoorLine(const std::string& home) {
+DoorLine::DoorLine(const std::string& home, const std::string& programPath) {
   int pair[2];
   socketpair(AF_UNIX, SOCK_STREAM, 0, pair);
-  std::string program = home + "veldrix";
+  std::string program = programPath.empty() ? home + "veldrix" : programPath;
   pid = fork();
   if (pid == 0) {
     setsid();

@@ -14,8 +14,8 @@ struct DoorLine {
   int fd = -1;
   std::string output;  // every byte the door sent
 
-  // Runs home + "veldrix" in `home`, in a session of its own.
-  explicit DoorLine(const std::string& home);
+  // Runs home + "veldrix" (or `program`) in `home`, in a session of its own.
+  explicit DoorLine(const std::string& home, const std::string& program = "");
 
   // Reads what is there within timeoutMs; false when nothing came.
   bool ReadSome(int timeoutMs);
