@@ -100,14 +100,26 @@ const std::string kScreenDone = "View BBS";
 // The C program that reads the same list and writes 4 KB, started as the
 // door is and timed until its output has come and it has ended.
 double BaselineRun(const std::string& home) {
+  const std::string program = benchsupport::BinDir() + "/veldrix-startup-baseline";
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return -1;
   auto start = Clock::now();
-  Door program(home, benchsupport::BinDir() + "/veldrix-startup-baseline");
-  while (program.output.size() < 4096 && program.ReadSome(10000)) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pair[1], 1);
+    if (chdir(home.c_str()) != 0) _exit(126);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
   }
-  const bool whole = program.output.size() == 4096;
-  const int code = program.Wait();
+  close(pair[1]);
+  std::size_t got = 0;
+  char buffer[8192];
+  for (ssize_t n; got < 4096 && (n = read(pair[0], buffer, sizeof buffer)) > 0;) got += static_cast<std::size_t>(n);
+  int status = 0;
+  waitpid(pid, &status, 0);
   double ms = MsSince(start);
-  return whole && code == 0 ? ms : -1;
+  close(pair[0]);
+  return got == 4096 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 
 // With `purge`, each run starts from 500 boards of which 450 are purged
@@ -130,12 +142,12 @@ int Startup(int runs, bool purge) {
     auto start = Clock::now();
     Door door(home);
     if (!door.WaitForBytes(kScreenDone, 0)) {
-      std::fprintf(stderr, "no main screen:\n%s\n", door.output.c_str());
+      std::fprintf(stderr, "no main screen:\n%s\n", door.Output().c_str());
       return 1;
     }
     times.push_back(MsSince(start));
     if (!purge) ratios.push_back(times.back() / baseline.back());
-    bytes = door.output.size();
+    bytes = door.Output().size();
     if (Quit(door) != 0) std::fprintf(stderr, "door did not end with 0\n");
   }
   Stats s = Summary(times);
@@ -159,10 +171,10 @@ double KeyLatency(Door& door, const std::string& key) {
   // Let the previous answer finish first.
   while (door.ReadSome(20)) {
   }
-  std::size_t before = door.output.size();
+  std::size_t before = door.Output().size();
   auto start = Clock::now();
   door.Send(key);
-  while (door.output.size() == before) {
+  while (door.Output().size() == before) {
     if (!door.ReadSome(1000)) break;
   }
   return MsSince(start);

@@ -39,6 +39,19 @@ int ExitCodeFromStatus(int status) {
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
+// Whether `copy` was made from `built` since it was last built.
+bool CopyIsCurrent(const std::string& built, const std::string& copy) {
+  std::error_code error;
+  const auto builtTime = std::filesystem::last_write_time(built, error);
+  if (error) return false;
+  const auto copyTime = std::filesystem::last_write_time(copy, error);
+  if (error || copyTime < builtTime) return false;
+  const auto builtSize = std::filesystem::file_size(built, error);
+  if (error) return false;
+  const auto copySize = std::filesystem::file_size(copy, error);
+  return !error && copySize == builtSize;
+}
+
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& argv) {
@@ -59,10 +72,14 @@ DoorProcess::DoorProcess(const std::string& home, const std::vector<std::string>
                          const std::string& workDir, DoorLine line, int lineFd) {
   std::string program = home + "veldrix";
   // Through a new name and a rename: another node may be running the
-  // program file right now, and a running program cannot be written.
-  std::filesystem::copy_file(ProgramPath("veldrix"), program + ".new",
-                             std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::rename(program + ".new", program);
+  // program file right now, and a running program cannot be written. A
+  // home that holds a copy of this build already keeps it: a benchmark
+  // times each start, which copying the program first would swamp.
+  if (!CopyIsCurrent(ProgramPath("veldrix"), program)) {
+    std::filesystem::copy_file(ProgramPath("veldrix"), program + ".new",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(program + ".new", program);
+  }
   errorPath_ = home + ".stderr";
   int pair[2] = {-1, -1};
   std::string terminalName;
@@ -143,20 +160,21 @@ void DoorProcess::Signal(int signalNumber) {
   if (pid_ > 0) ::kill(pid_, signalNumber);
 }
 
-void DoorProcess::ReadSome(int timeoutMs) {
+bool DoorProcess::ReadSome(int timeoutMs) {
   if (fd_ < 0) {
     ::usleep(static_cast<useconds_t>(timeoutMs < 10 ? timeoutMs : 10) * 1000);
-    return;
+    return false;
   }
   pollfd p{fd_, POLLIN, 0};
-  if (::poll(&p, 1, timeoutMs) <= 0) return;
-  char buffer[4096];
+  if (::poll(&p, 1, timeoutMs) <= 0) return false;
+  char buffer[65536];
   ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
   if (n == 0 || (n < 0 && errno == EIO)) {  // the door closed its end (a pty reports EIO)
     ::close(fd_);
     fd_ = -1;
   }
+  return n > 0;
 }
 
 std::string DoorProcess::VisibleText() const {
