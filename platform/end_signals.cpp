@@ -4,18 +4,24 @@
 
 #include <initializer_list>
 
+#include "platform/wait_input.h"
+
 namespace platform {
 
 namespace {
 
 volatile sig_atomic_t gEndSignals = 0;
 
-void OnEndSignal(int) { gEndSignals = 1; }
+void OnEndSignal(int) {
+  gEndSignals = 1;
+  WakeWaits();
+}
 
 }  // namespace
 
 void CatchEndSignals() {
   gEndSignals = 0;
+  PrepareWakeForSignals();
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);

@@ -15,12 +15,6 @@ namespace session {
 
 namespace {
 
-struct ConfigState {
-  DoorConfig Config;
-  ProtocolTable Protocols;
-  bool Remote = true;  // cleared by /L
-};
-
 ConfigState state;
 
 std::string UpperCased(std::string text) {
@@ -47,6 +41,7 @@ std::string UpperCased(std::string text) {
 
 }  // namespace
 
+ConfigState& TheConfigState() { return state; }
 const DoorConfig& TheConfig() { return state.Config; }
 DoorConfig& WritableConfig() { return state.Config; }
 
@@ -74,6 +69,7 @@ void ReadSwitches(const std::vector<std::string>& args) {
   c.ForceAnsiLocal = false;
   c.TelnetLine = false;
   c.Utf8Line = false;
+  c.DelKey = 0;
   c.UseFossil = false;
   c.LockedBaud = 0;
   state.Remote = true;
@@ -84,6 +80,10 @@ void ReadSwitches(const std::vector<std::string>& args) {
     switch (arg[1]) {
       case 'A':
         c.AutoAdd = true;
+        break;
+      case 'D':
+        // Exactly /DB or /DD, so no Linux path (/dev/...) is read as one.
+        if (value == "B" || value == "D") c.DelKey = value[0];
         break;
       case 'L':
         state.Remote = false;

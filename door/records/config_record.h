@@ -17,6 +17,7 @@ constexpr int kConfigBytes = 350;
 constexpr int kProtocolBytes = 142;
 
 struct ProtocolRecord {
+  bool operator==(const ProtocolRecord&) const = default;
   store::ShortString<15> Title;
   std::uint8_t HotKey = 0;
   store::ShortString<60> DownloadTemplate;
@@ -27,6 +28,7 @@ struct ProtocolRecord {
 };
 
 struct DoorConfig {
+  bool operator==(const DoorConfig&) const = default;
   // --- the main record, in file order ---
   std::uint8_t Version = 1;
   store::ShortString<26> SysopName;
@@ -85,6 +87,9 @@ struct DoorConfig {
   bool ForceAnsiLocal = false;  // /R
   bool TelnetLine = false;      // /T: the door speaks telnet on its line
   bool Utf8Line = false;        // /U: the caller's terminal speaks UTF-8
+  // /DB, /DD: the caller's DEL is Backspace or the Delete key, whatever the
+  // terminal; 0 leaves it to /U and the terminal's type.
+  char DelKey = 0;
   std::string ConfigSuffix;     // the /M text
   int MinutesBound = 999;
   char LogViewKey = 'L';

@@ -100,6 +100,7 @@ void ResetDoorState() {
   ResetConfig();
   ResetSession();
   ResetNotice();
+  ResetLog();
   ResetExit();
   ResetInUse();
   ResetVisit();

@@ -1,5 +1,10 @@
 #include "door/term/input.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "door/context/activity_log.h"
 #include "door/context/config.h"
 #include "door/context/door_session.h"
@@ -18,6 +23,9 @@
 
 namespace term {
 namespace {
+
+// Ctrl-A and Ctrl-N never reach a screen: the key read takes and drops them.
+constexpr unsigned char kCtrlA = 1, kCtrlN = 14;
 
 bool LocalSession() { return session::TheSession().LocalSession; }
 
@@ -49,26 +57,55 @@ unsigned char ReadLocalKey() {
   return key;
 }
 
-// The wait loop counts its passes as the DOS door did: a time slice every
-// kPassesPerSlice passes without input, the status line on the first pass
-// and after every kPassesPerRedraw more. An idle pass between two slices
-// would only find nothing again (the line and the keyboard are looked at no
-// more than once a millisecond), so the loop skips them and goes straight to
-// the next slice, which wakes at once when a byte or a key arrives. An idle
-// wait therefore takes a slice every second pass and redraws the status
-// line every ten slices: twice a second.
-constexpr std::uint16_t kPassesPerSlice = 100;
-constexpr std::uint16_t kPassesPerRedraw = 1001;
+std::int64_t NowMs() { return platform::CurrentClock().MonotonicMs(); }
+// The timers keep TimerSeconds readings, which are whole milliseconds.
+std::int64_t MsOf(double timerSeconds) { return std::llround(timerSeconds * 1000.0); }
 
-bool SliceDue(std::uint16_t count) { return count % kPassesPerSlice == kPassesPerSlice - 1; }
+// The status line's clock shows the session's seconds: it changes when the
+// next whole second since the start-up begins.
+std::int64_t NextClockSecondMs(const InputState& input, std::int64_t afterMs) {
+  const std::int64_t start = MsOf(input.StartTimer);
+  if (afterMs < start) return start;
+  return start + ((afterMs - start) / 1000 + 1) * 1000;
+}
 
-// Moves the count to the pass before the next slice's.
-void SkipIdlePasses(InputState& input) {
-  input.LoopCount += (kPassesPerSlice - 2) - input.LoopCount % kPassesPerSlice;
+// When the status line must be redrawn next. While someone sees it (the
+// sysop's terminal, a spy viewer) that is its clock's next second; while
+// nobody does, only its time-limit test is due, at the minute the limit
+// runs out.
+std::int64_t StatusDueMs(const InputState& input) {
+  if (input.StatusSeen) return NextClockSecondMs(input, input.LastStatusMs);
+  const int minutes = session::TheSession().MinutesLeft + input.TimeAdjust;
+  const std::int64_t limitMs = MsOf(input.StartTimer) + static_cast<std::int64_t>(minutes) * 60000;
+  return limitMs > input.LastStatusMs ? limitMs : NextClockSecondMs(input, input.LastStatusMs);
+}
+
+// The first moment something in the wait is due: the ticker's next step
+// (it runs once more than six seconds have passed), the inactivity
+// time-out (once more than its seconds have passed), the status line.
+std::int64_t NextDueMs(const InputState& input) {
+  std::int64_t due = MsOf(input.LastTicker) + 6001;
+  const std::uint16_t timeout = session::TheConfig().InactivityTimeout;
+  if (timeout != 0) due = std::min(due, MsOf(input.LastActivity) + timeout * 1000 + 1);
+  if (session::TheConfig().StatusLine != 0) due = std::min(due, StatusDueMs(input));
+  return due;
+}
+
+// Redraws the status line when it is due; the wait's first pass always
+// does (the redraw makes the time-limit test at every key), and so does the
+// first pass after a viewer has come to see it.
+void StatusLinePass(InputState& input, bool firstPass) {
+  if (session::TheConfig().StatusLine == 0) return;
+  const bool seen = platform::ConsoleWatched();
+  const bool newlySeen = seen && !input.StatusSeen;
+  input.StatusSeen = seen;
+  if (!firstPass && !newlySeen && NowMs() < StatusDueMs(input)) return;
+  input.LastStatusMs = NowMs();
+  RedrawStatusLine();
 }
 
 // One pass of the wait loop; returns the byte read, 0 for none.
-unsigned char WaitPass() {
+unsigned char WaitPass(bool firstPass) {
   InputState& input = TheInput();
   CheckInactivity(2);
   CheckLocalEnd();
@@ -95,33 +132,28 @@ unsigned char WaitPass() {
     }
     byte = ReadLocalKey();
   }
-  if (byte == 0 && input.LoopCount == 0) {
-    // The door is about to wait: what it wrote goes out now, in one piece.
-    serial::PortPush();
-    platform::RefreshViewers();
-  }
-  if (byte == 0 && SliceDue(input.LoopCount)) {
-    GiveTimeSlice(kIdleSliceMs);
-  } else if (byte == 0 && input.LoopCount > 1 && !input.HeldRemote) {
-    SkipIdlePasses(input);
-  }
-  ++input.LoopCount;
-  if (session::TheConfig().StatusLine != 0) {
-    if (input.LoopCount == 1) RedrawStatusLine();
-    if (input.LoopCount >= kPassesPerRedraw) input.LoopCount = 0;
-  }
+  StatusLinePass(input, firstPass);
   return byte;
 }
 
+// Waits for a key in one poll() at a time, each until the next thing is
+// due or input arrives: an idle door wakes for the ticker's steps and, while
+// someone sees the status line, once a second.
 unsigned char WaitForByte() {
   InputState& input = TheInput();
-  input.LoopCount = 0;
   input.FromRemote = false;
   input.FromExtended = false;
   // A key already there is read in the first pass, not after a slice.
   serial::PortLookNow();
-  unsigned char key = 0;
-  while (key == 0) key = WaitPass();
+  unsigned char key = WaitPass(true);
+  while (key == 0) {
+    if (!input.HeldRemote) {
+      // What the door wrote goes out now, in one piece, before it sleeps.
+      const std::int64_t wait = NextDueMs(input) - NowMs();
+      GiveTimeSlice(static_cast<int>(std::clamp<std::int64_t>(wait, 1, 24 * 3600 * 1000)));
+    }
+    key = WaitPass(false);
+  }
   input.LastActivity = TimerSeconds();
   return key;
 }
@@ -136,9 +168,41 @@ bool FollowsWithin(int ms) {
   while (!KeyWaiting()) {
     std::int64_t left = ms - (clock.MonotonicMs() - start);
     if (left <= 0) return false;
-    platform::WaitForInput(static_cast<int>(left < 5 ? left : 5));
+    platform::WaitForInput(static_cast<int>(left), !LocalSession());
+    serial::PortLookNow();  // the wait may have ended because the byte came
   }
   return true;
+}
+
+// The key of "ESC [ ... final" or "ESC O ... final" (xterm, PuTTY, tmux,
+// the Linux console, ANSI-BBS terminals); 0 for a sequence the door does
+// not know, which is no key at all: read as Escape, PgUp, F1 or Insert
+// asked to leave the door or to give up a form.
+unsigned char SequenceKey(const std::string& parameters, int final) {
+  const int n = std::atoi(parameters.c_str());  // the first parameter
+  if (final == '~') {
+    switch (n) {
+      case 1: case 7: return kKeyHome;
+      case 4: case 8: return kKeyEnd;
+      case 3: return kKeyDelete;
+      case 5: return kKeyPageUp;
+      case 6: return kKeyPageDown;
+      case 11: return kKeyHelp;  // F1 of VT220-style keyboards
+      default: return 0;
+    }
+  }
+  switch (final) {
+    case 'A': return kKeyUp;
+    case 'B': return kKeyDown;
+    case 'C': return kKeyRight;
+    case 'D': return kKeyLeft;
+    case 'H': return kKeyHome;
+    case 'K': case 'F': return kKeyEnd;
+    case 'V': return kKeyPageUp;   // ANSI-BBS terminals (SyncTERM)
+    case 'U': return kKeyPageDown;
+    case 'P': return kKeyHelp;     // ESC O P, and xterm's modified F1
+    default: return 0;
+  }
 }
 
 unsigned char RemoteEscape() {
@@ -153,38 +217,35 @@ unsigned char RemoteEscape() {
     return -1;
   };
   int c = WaitForByte();
-  const bool sequence = c == '[' || c == 'O';
-  if (sequence) c = next();
+  if (c != '[' && c != 'O') {
+    // ESC and one key (ESC A, as VT52 cursor keys and the DOS door read
+    // them; one digit before the letter is skipped); anything else is the
+    // Escape key.
+    if (c >= '1' && c <= '9') c = next();
+    if (c < 0) return kKeyEscape;
+    const unsigned char key = SequenceKey("", c);
+    const bool cursorKey = key == kKeyUp || key == kKeyDown || key == kKeyRight ||
+                           key == kKeyLeft || key == kKeyHome || key == kKeyEnd;
+    return cursorKey ? key : static_cast<unsigned char>(kKeyEscape);
+  }
+  const bool csi = c == '[';
+  c = next();
+  // The Linux console's F1..F5: ESC [ [ A..E.
+  if (csi && c == '[') {
+    c = next();
+    if (c < 0) return kKeyEscape;
+    return c == 'A' ? kKeyHelp : 0;
+  }
   // A sequence is read to its final byte, so the rest of one the door does
   // not know (F5 is ESC [ 1 5 ~) never arrives as keys of its own.
-  unsigned char digit = 0;
-  int parameters = 0;
-  while (sequence ? c >= 0x20 && c <= 0x3F : parameters == 0 && c >= '1' && c <= '9') {
-    if (parameters++ == 0) digit = static_cast<unsigned char>(c);
+  std::string parameters;
+  while (c >= 0x20 && c <= 0x3F) {
+    parameters += static_cast<char>(c);
     c = next();
   }
-  if (c < 0) return kKeyEscape;
-  // xterm, PuTTY, tmux and the Linux console send Home, End and Delete as
-  // ESC [ n ~ or ESC [ F; read as anything else they were the Escape key,
-  // which on the main list asks to leave the door.
-  if (c == '~') {
-    if (parameters != 1) return kKeyEscape;
-    switch (digit) {
-      case '1': case '7': return kKeyHome;
-      case '4': case '8': return kKeyEnd;
-      case '3': return kKeyDelete;
-      default: return kKeyEscape;
-    }
-  }
-  switch (c) {
-    case 'A': return kKeyUp;
-    case 'B': return kKeyDown;
-    case 'C': return kKeyRight;
-    case 'D': return kKeyLeft;
-    case 'H': return kKeyHome;
-    case 'K': case 'F': return kKeyEnd;
-    default: return kKeyEscape;
-  }
+  // Cut short, or broken off by a byte no sequence holds: the Escape key.
+  if (c < 0x40 || c > 0x7E) return kKeyEscape;
+  return SequenceKey(parameters, c);
 }
 
 unsigned char LocalExtended(unsigned char scan) {
@@ -202,7 +263,7 @@ unsigned char LocalExtended(unsigned char scan) {
 
 // Bytes the key read takes and throws away (a telnet client's Enter is CR
 // NUL): counted as a waiting key, they made the read that followed block.
-bool Swallowed(int byte) { return byte == 0 || byte == 1 || byte == 14; }
+bool Swallowed(int byte) { return byte == 0 || byte == kCtrlA || byte == kCtrlN; }
 
 // Whether the caller has sent a key. The byte is taken and held for the
 // next key read, so one that would be swallowed goes now instead.
@@ -222,6 +283,10 @@ bool CountsAsWaiting(int scan) {
 }
 
 }  // namespace
+
+bool IsCallerOnlyKey(unsigned char key) {
+  return key == kKeyPageUp || key == kKeyPageDown || key == kKeyHelp;
+}
 
 InputState& TheInput() {
   static InputState state;
@@ -260,16 +325,16 @@ void StartInputClock() {
 unsigned char GetKey() {
   for (;;) {
     unsigned char b = WaitForByte();
-    if (b == 14) b = 1;
+    if (b == kCtrlN) b = kCtrlA;
     unsigned char result;
     if (b == kKeyEscape && TheInput().FromRemote) {
       result = RemoteEscape();
     } else if (TheInput().FromExtended && !TheInput().FromRemote) {
       result = LocalExtended(b);
     } else {
-      result = b;
+      result = IsCallerOnlyKey(b) ? 0 : b;
     }
-    if (result != 0 && result != 1) return result;
+    if (result != 0 && result != kCtrlA) return result;
   }
 }
 

@@ -22,8 +22,17 @@ enum KeyCodes : unsigned char {
   kKeyLeft = 19,
   kKeyDown = 24,
   kKeyEscape = 27,
+  // Keys only a caller's escape sequence gives (a raw byte of the same value
+  // is dropped): PgUp and PgDn page the list where it pages, F1 opens the
+  // help where "?" does; every other screen passes over them.
+  kKeyPageUp = 28,
+  kKeyPageDown = 29,
+  kKeyHelp = 30,
   kKeyDelete = 127,
 };
+
+// PgUp, PgDn or F1 from the caller.
+bool IsCallerOnlyKey(unsigned char key);
 
 // Which kind of screen is up, for the ticker.
 enum TickerModes : std::uint8_t {
@@ -49,12 +58,14 @@ using StatusLineRedraw = void (*)();
 using SessionEnding = void (*)(bool Forced);
 
 struct InputState {
+  bool operator==(const InputState&) const = default;
   bool FromRemote = false;
   bool FromExtended = false;
   double LastActivity = 0;  // TimerSeconds
   double LastTicker = 0;
   std::uint8_t TickerMode = kTickerFullScreen;
-  std::uint16_t LoopCount = 0;
+  std::int64_t LastStatusMs = 0;  // the status line's last redraw (monotonic ms)
+  bool StatusSeen = false;  // someone saw the console at that redraw
   std::int16_t TimeAdjust = 0;  // minutes added by the sysop
   int StartHour = 0, StartMinute = 0, StartSecond = 0;  // time of day
   double StartTimer = 0;  // TimerSeconds at start-up: the time limit counts from here

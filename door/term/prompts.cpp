@@ -37,17 +37,27 @@ void HoldFrame() {
   }
 }
 
+// PgUp, PgDn and F1 do not end a pause: they belong to the list screen.
+unsigned char PauseKey() {
+  unsigned char key = GetKey();
+  while (IsCallerOnlyKey(key)) key = GetKey();
+  return key;
+}
+
 unsigned char AnimatedPause() {
   SetFore(session::TheConfig().ColourBracket);
   SendText("[" + std::string(8, ' ') + "]\x1b[9D");
   int frame = 0;
-  while (!KeyWaiting()) {
-    frame = frame == 9 ? 1 : frame + 1;
-    DrawFrame(frame);
-    HoldFrame();
-    SendText("\x1b[8D");
-  }
-  unsigned char key = GetKey();
+  unsigned char key = 0;
+  do {
+    while (!KeyWaiting()) {
+      frame = frame == 9 ? 1 : frame + 1;
+      DrawFrame(frame);
+      HoldFrame();
+      SendText("\x1b[8D");
+    }
+    key = GetKey();
+  } while (IsCallerOnlyKey(key));
   SendText("\b");
   for (int i = 0; i < 10; ++i) SendChar(' ');
   return key;
@@ -55,7 +65,7 @@ unsigned char AnimatedPause() {
 
 unsigned char PlainPause() {
   SendText("[\xFAPaused\xFA]");
-  unsigned char key = GetKey();
+  unsigned char key = PauseKey();
   for (int i = 0; i < 10; ++i) SendText("\b \b");
   return key;
 }
@@ -92,7 +102,8 @@ unsigned char MorePrompt() {
   unsigned char key;
   for (;;) {
     key = static_cast<unsigned char>(std::toupper(GetKey()));
-    if (key == 3 || key == 13 || key == 27 || key == '=' || key == 'N' || key == 'S' || key == 'Y')
+    if (key == kKeyRedraw || key == kKeyEnter || key == kKeyEscape || key == '=' || key == 'N' ||
+        key == 'S' || key == 'Y')
       break;
   }
   SetColour(attr % 16, attr / 16);
@@ -135,7 +146,7 @@ bool ShowFile(const std::string& path, bool clearFirst) {
     if (line == 24 && !nonStop) {
       unsigned char key = MorePrompt();
       line = 1;
-      if (key == 'N' || key == 27 || key == 'S') stop = true;
+      if (key == 'N' || key == kKeyEscape || key == 'S') stop = true;
       if (key == '=') nonStop = true;
     }
     last = reader.Next();
@@ -144,7 +155,7 @@ bool ShowFile(const std::string& path, bool clearFirst) {
     if (!session::TheSession().LocalSession && !serial::PortCarrier()) CarrierLostExit();
     if (KeyWaiting()) {
       unsigned char key = GetKey();
-      if (key == 27 || key == 's' || key == 'S') {
+      if (key == kKeyEscape || key == 's' || key == 'S') {
         platform::FileRelease(reader.file);
         serial::PortPurgeOutput();
         SetLocalAnsi(savedAnsi);

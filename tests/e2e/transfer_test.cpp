@@ -12,12 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <thread>
 
 #include "door/records/bbs_record.h"
 #include "door/records/day_number.h"
 #include "platform/clock.h"
+#include "tests/support/door_files.h"
 #include "tests/support/door_process.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scoped_env.h"
@@ -55,26 +57,15 @@ class TransferTest : public ::testing::Test {
     return text.str();
   }
   void Config(const std::string& lines) {
-    Write("cfg.txt", "BbsName = \"Test Board\"\nShowLogo = false\n" + lines +
-                         "[protocol]\nTitle = \"Zmodem\"\nHotKey = \"Z\"\nDownloadTemplate = \"sz *F\"\n"
-                         "UploadTemplate = \"veldrix-dszlog *D rz\"\nUploadCode = \"Z\"\n");
-    ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build", home + "cfg.txt",
-                                       home + "VELDRIX.CFG"}),
-              0);
+    Write("VELDRIX.CFG",
+          testsupport::ConfigFromText("BbsName = \"Test Board\"\nShowLogo = false\n" + lines +
+                                      "[protocol]\nTitle = \"Zmodem\"\nHotKey = \"Z\"\nDownloadTemplate = \"sz *F\"\n"
+                                      "UploadTemplate = \"veldrix-dszlog *D rz\"\nUploadCode = \"Z\"\n"));
   }
   void DoorSys() {
-    std::string text;
-    for (int line = 1; line <= 20; ++line) {
-      std::string value = "0";
-      if (line == 1) value = "COM1:";
-      if (line == 2) value = "38400";
-      if (line == 10) value = "ANN LEE";
-      if (line == 15) value = "20";
-      if (line == 19) value = "60";
-      if (line == 20) value = "GR";
-      text += value + "\r\n";
-    }
-    Write("DOOR.SYS", text);
+    testsupport::DoorSysCaller caller;
+    caller.baud = "38400";
+    Write("DOOR.SYS", testsupport::DoorSysText(caller));
   }
   // Boards "Board 01".. with no comments.
   void List(int count) {
@@ -148,7 +139,8 @@ class TransferTest : public ::testing::Test {
     ASSERT_TRUE(door.WaitFor("Upld ANSI Ad")) << door.VisibleText();
     door.Send("U");
     ASSERT_TRUE(door.WaitFor("Start Sending Your ANSI Ad Now")) << door.VisibleText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // rz is listening
+    // rz is listening once its ZRINIT header arrives.
+    ASSERT_TRUE(door.WaitForBytes("\x18" "B01")) << door.VisibleText();
   }
 
   // After the caller's sz: the door names the file and shows the viewer again.
@@ -194,6 +186,7 @@ struct ArchiverCase {
   const char* listCommand;     // lists the archive's names, one a line
   const char* extractCommand;  // unpacks the archive into the current directory
 };
+void PrintTo(const ArchiverCase& c, std::ostream* os) { *os << c.archive; }
 
 class DownloadTransferTest : public TransferTest, public ::testing::WithParamInterface<ArchiverCase> {};
 
@@ -279,7 +272,7 @@ TEST_F(TransferTest, HostEndingTheDoorDuringATransferEndsTheProtocolToo) {
   List(5);
   DoorProcess door(home, {});
   StartDownload(door);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // sz is waiting for rz
+  ASSERT_TRUE(door.WaitForBytes("\x18" "B00")) << door.VisibleText();  // sz's ZRQINIT: it waits for rz
   const auto start = std::chrono::steady_clock::now();
   door.Signal(SIGTERM);
   EXPECT_EQ(door.Wait(4000), 0) << door.ErrorText();
@@ -405,7 +398,7 @@ TEST_F(TransferTest, OnATelnetLineAHangUpOrTheHostEndsTheTransferAndTheDoor) {
     DoorProcess door(home, {"/T"});
     door.Send(testsupport::TelnetAcceptance());
     StartDownload(door);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // sz is waiting for rz
+    ASSERT_TRUE(door.WaitForBytes("\x18" "B00")) << door.VisibleText();  // sz's ZRQINIT: it waits for rz
     const auto start = std::chrono::steady_clock::now();
     if (hangUp) {
       door.HangUp();

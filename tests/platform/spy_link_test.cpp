@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/fossil_driver.h"
 #include "platform/local_keyboard.h"
+#include "platform/wait_input.h"
 #include "tests/support/fake_line.h"
 #include "tests/support/scratch_dir.h"
 
@@ -90,10 +91,12 @@ class SpyLinkTest : public ::testing::Test {
     LocalKeyboardReset();
     ConsoleReset();
   }
-  // The door looks at its viewers, as its key wait does (no more than once
-  // a millisecond of the coarse clock, which may step 4 ms at a time).
+  // The door looks at its viewers, as its key wait does: a wait that sees
+  // the knock, then a look (no more than once a millisecond of the coarse
+  // clock, which may step 4 ms at a time).
   static void DoorLooks() {
     SleepMs(10);
+    WaitForInput(10);
     LocalKeyPressed();
   }
   static std::vector<SpyMessage> Receive(int fd) {

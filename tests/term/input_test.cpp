@@ -2,6 +2,8 @@
 // wait loop enforces.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <vector>
 
 #include "door/context/config.h"
@@ -12,6 +14,7 @@
 #include "platform/console_viewer.h"
 #include "platform/local_keyboard.h"
 #include "tests/support/door_state.h"
+#include "tests/support/printable.h"
 #include "tests/support/test_viewer.h"
 
 namespace {
@@ -26,6 +29,9 @@ struct RemoteKeyCase {
   int restDelayMs;
   unsigned char want;
 };
+void PrintTo(const RemoteKeyCase& c, std::ostream* os) {
+  *os << testsupport::Printable(c.first) << " then " << testsupport::Printable(c.rest);
+}
 
 class RemoteKeyTest : public TermTest, public ::testing::WithParamInterface<RemoteKeyCase> {};
 
@@ -41,13 +47,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RemoteKeyCase{"\x1b[A", "", 0, kKeyUp}, RemoteKeyCase{"\x1b[B", "", 0, kKeyDown},
                       RemoteKeyCase{"\x1b[C", "", 0, kKeyRight}, RemoteKeyCase{"\x1b[D", "", 0, kKeyLeft},
                       RemoteKeyCase{"\x1b[H", "", 0, kKeyHome}, RemoteKeyCase{"\x1b[K", "", 0, kKeyEnd},
-                      RemoteKeyCase{"\x1b[1A", "", 0, kKeyUp}, RemoteKeyCase{"\x1b[Z", "", 0, kKeyEscape},
+                      RemoteKeyCase{"\x1b[1A", "", 0, kKeyUp},
                       // Home, End and Delete of xterm-class terminals.
                       RemoteKeyCase{"\x1b[1~", "", 0, kKeyHome}, RemoteKeyCase{"\x1b[7~", "", 0, kKeyHome},
                       RemoteKeyCase{"\x1b[4~", "", 0, kKeyEnd}, RemoteKeyCase{"\x1b[8~", "", 0, kKeyEnd},
                       RemoteKeyCase{"\x1b[F", "", 0, kKeyEnd}, RemoteKeyCase{"\x1bOH", "", 0, kKeyHome},
                       RemoteKeyCase{"\x1bOF", "", 0, kKeyEnd}, RemoteKeyCase{"\x1b[3~", "", 0, kKeyDelete},
-                      RemoteKeyCase{"\x1b[2~", "", 0, kKeyEscape}, RemoteKeyCase{"\x1b[4", "~", 20, kKeyEnd},
+                      RemoteKeyCase{"\x1b[4", "~", 20, kKeyEnd},
+                      // PgUp and PgDn as xterm-class and ANSI-BBS terminals
+                      // send them, with or without a modifier; F1 as xterm,
+                      // VT220-style keyboards and the Linux console do.
+                      RemoteKeyCase{"\x1b[5~", "", 0, kKeyPageUp}, RemoteKeyCase{"\x1b[6~", "", 0, kKeyPageDown},
+                      RemoteKeyCase{"\x1b[5;2~", "", 0, kKeyPageUp}, RemoteKeyCase{"\x1b[V", "", 0, kKeyPageUp},
+                      RemoteKeyCase{"\x1b[U", "", 0, kKeyPageDown}, RemoteKeyCase{"\x1bOP", "", 0, kKeyHelp},
+                      RemoteKeyCase{"\x1b[11~", "", 0, kKeyHelp}, RemoteKeyCase{"\x1b[[A", "", 0, kKeyHelp},
+                      RemoteKeyCase{"\x1b[1;2P", "", 0, kKeyHelp},
                       RemoteKeyCase{"\x1b", "", 0, kKeyEscape},
                       RemoteKeyCase{"\x1b", "[A", 50, kKeyUp},    // within the two waits
                       RemoteKeyCase{"\x1b", "[A", 80, kKeyEscape},  // too late
@@ -63,11 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
 // one gives up at the end of the escape wait: the key typed after it is
 // read as itself.
 struct SequenceThenKeyCase {
+  const char* name;
   std::string first;
   std::string later;  // arrives 200 ms later
-  unsigned char want;
-  unsigned char wantNext;
+  std::string want;   // the keys GetKey delivers, in order
 };
+void PrintTo(const SequenceThenKeyCase& c, std::ostream* os) {
+  *os << testsupport::Printable(c.first) << " then " << testsupport::Printable(c.later);
+}
 
 class SequenceThenKeyTest : public TermTest, public ::testing::WithParamInterface<SequenceThenKeyCase> {};
 
@@ -75,18 +92,50 @@ TEST_P(SequenceThenKeyTest, TheNextKeyIsTheOneTypedAfter) {
   const SequenceThenKeyCase& c = GetParam();
   line.Type(c.first);
   line.Type(c.later, 200);
-  EXPECT_EQ(GetKey(), c.want);
-  EXPECT_EQ(GetKey(), c.wantNext);
+  std::string got;
+  for (std::size_t i = 0; i < c.want.size(); ++i) got += static_cast<char>(GetKey());
+  EXPECT_EQ(got, c.want);
+  EXPECT_FALSE(line.InputPending()) << "keys left over";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, SequenceThenKeyTest,
-    ::testing::Values(SequenceThenKeyCase{"\x1b[15~", "q", kKeyEscape, 'q'},     // F5
-                      SequenceThenKeyCase{"\x1b[1;5A", "q", kKeyUp, 'q'},        // Ctrl-Up
-                      SequenceThenKeyCase{"\x1b[200~", "q", kKeyEscape, 'q'},    // bracketed paste
-                      SequenceThenKeyCase{"\x1b[", "q", kKeyEscape, 'q'},         // cut short
-                      SequenceThenKeyCase{"\x1b[2", "q", kKeyEscape, 'q'},
-                      SequenceThenKeyCase{"\x1bO", "q", kKeyEscape, 'q'}));
+// A complete sequence the door does not know is no key at all (read as
+// Escape it asked to leave the door); one cut short is still Escape.
+const SequenceThenKeyCase kSequenceThenKeyCases[] = {
+    {"F5IsNoKey", "\x1b[15~", "q", "q"},
+    {"InsertIsNoKey", "\x1b[2~", "q", "q"},
+    {"ShiftTabIsNoKey", "\x1b[Z", "q", "q"},
+    {"LinuxConsoleF2IsNoKey", "\x1b[[B", "q", "q"},
+    {"SS3F2IsNoKey", "\x1bOQ", "q", "q"},
+    {"BracketedPasteMarksAreNoKeys", "\x1b[200~hi\x1b[201~", "q", "hiq"},
+    {"CtrlUpIsUp", "\x1b[1;5A", "q", "\x05q"},
+    {"CutShortAfterTheBracket", "\x1b[", "q", "\x1bq"},
+    {"CutShortInTheParameters", "\x1b[2", "q", "\x1bq"},
+    {"CutShortAfterO", "\x1bO", "q", "\x1bq"},
+    {"BrokenOffByAControlByte", "\x1b[2\r", "q", "\x1bq"},
+    // The three caller-only codes come from sequences alone, never as bytes.
+    {"TheirBytesAreDropped", "\x1c\x1d\x1e", "q", "q"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, SequenceThenKeyTest, ::testing::ValuesIn(kSequenceThenKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sysop's PgUp and PgDn change the caller's time; the caller's never do.
+TEST_F(TermTest, TheCallersPageKeysNeverReachTheSysopsKeys) {
+  int calls = 0;
+  static int* counter = nullptr;
+  counter = &calls;
+  SetSysopKeyDispatcher([](unsigned char, unsigned char&) {
+    ++*counter;
+    return true;
+  });
+  line.Type("\x1b[5~\x1b[6~\x1bOP");
+  EXPECT_EQ(GetKey(), kKeyPageUp);
+  EXPECT_EQ(GetKey(), kKeyPageDown);
+  EXPECT_EQ(GetKey(), kKeyHelp);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(TheInput().TimeAdjust, 0);
+  SetSysopKeyDispatcher(nullptr);
+}
 
 TEST_F(TermTest, AnEscapeAloneWaitsSixtyFiveMilliseconds) {
   line.Type("\x1b");
@@ -106,6 +155,7 @@ struct LocalKeyCase {
   std::string keys;  // DOS key bytes
   unsigned char want;
 };
+void PrintTo(const LocalKeyCase& c, std::ostream* os) { *os << testsupport::Printable(c.keys); }
 
 class LocalKeyTest : public TermTest, public ::testing::WithParamInterface<LocalKeyCase> {};
 
@@ -141,32 +191,46 @@ TEST_F(TermTest, LocalSessionNeverTouchesTheLine) {
 }
 
 // When the status line's redraw hook runs during a key wait: on its first
-// pass and then twice a second of a caller thinking, never with the status
-// line switched off. The status line's clock relies on this.
+// pass, then at each second of the session's clock while a sysop watches
+// the console, and with nobody watching only when the time limit is due;
+// never with the status line switched off. The status line's clock and the
+// time limit rely on this.
 std::vector<std::int64_t> gRedrawTimes;
 void RecordRedraw() { gRedrawTimes.push_back(platform::CurrentClock().MonotonicMs()); }
 
-TEST_F(TermTest, TheStatusLineRedrawRunsAtTheStartAndTwiceASecondOfAKeyWait) {
+TEST_F(TermTest, TheStatusLineRedrawRunsAtTheStartAndWhenItsClockMoves) {
   struct Case {
+    const char* name;
     std::uint8_t statusLine;
+    bool watched;
+    int minutesLeft;
     int keyAfterMs;
     std::vector<std::int64_t> redrawsAtMs;
   } cases[] = {
-      {1, 0, {0}},
-      {1, 1730, {0, 500, 1000, 1500}},
-      {1, 4200, {0, 500, 1000, 1500, 2000, 2500, 3000, 3500, 4000}},
-      {0, 1730, {}},
+      {"key waiting", 1, true, 60, 0, {0}},
+      {"watched", 1, true, 60, 1730, {0, 1000}},
+      {"watched longer", 1, true, 60, 4200, {0, 1000, 2000, 3000, 4000}},
+      {"nobody watching", 1, false, 60, 4200, {0}},
+      // This hook does not end the session: past the limit the test is made
+      // every second.
+      {"nobody watching, the limit due", 1, false, 1, 61500, {0, 60000, 61000}},
+      {"switched off", 0, true, 60, 1730, {}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     session::WritableConfig().StatusLine = c.statusLine;
+    session::TheSession().MinutesLeft = static_cast<std::int16_t>(c.minutesLeft);
     SetStatusLineRedraw(RecordRedraw);
+    StartInputClock();
+    std::optional<testsupport::WatchingSysop> sysop;
+    if (c.watched) sysop.emplace();
     gRedrawTimes.clear();
     std::int64_t start = clock.MonotonicMs();
     line.Type("k", c.keyAfterMs);
     EXPECT_EQ(GetKey(), 'k');
     std::vector<std::int64_t> at;
     for (std::int64_t t : gRedrawTimes) at.push_back(t - start);
-    EXPECT_EQ(at, c.redrawsAtMs) << "key after " << c.keyAfterMs << " ms";
+    EXPECT_EQ(at, c.redrawsAtMs);
   }
 }
 
@@ -361,6 +425,7 @@ struct EndingCase {
   void (*arrange)(testsupport::FakeLine& line);
   const char* logged;
 };
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<bool> endingsRun;  // the Forced argument of every call
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 
 #include "door/context/config.h"
 #include "door/context/door_session.h"
@@ -11,6 +12,7 @@
 #include "door/term/prompts.h"
 #include "platform/console.h"
 #include "tests/support/door_state.h"
+#include "tests/support/printable.h"
 
 namespace {
 
@@ -105,6 +107,18 @@ TEST_F(PromptTest, AKeyAlreadyWaitingDrawsAndErasesAtOnce) {
   EXPECT_EQ(Visible(Sent()), "[        ]\b" + std::string(10, ' '));
 }
 
+// PgUp, PgDn and F1 belong to the list screen: they do not end a pause.
+TEST_F(PromptTest, PageKeysAndF1DoNotEndAPause) {
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "plain" : "ANSI");
+    if (plain) PlainCaller();
+    line.Type("\x1b[5~\x1b[6~\x1bOP");
+    line.Type("k", 300);
+    EXPECT_EQ(PausePrompt(), 'k');
+    EXPECT_FALSE(line.InputPending());
+  }
+}
+
 TEST_F(PromptTest, PlainCallersGetThePlainPrompt) {
   PlainCaller();
   line.Type("p", 200);
@@ -152,6 +166,7 @@ struct PromptKeyCase {
   int prompts;
   bool restShown;
 };
+void PrintTo(const PromptKeyCase& c, std::ostream* os) { *os << testsupport::Printable(c.keys); }
 
 class MoreKeyTest : public PromptTest, public ::testing::WithParamInterface<PromptKeyCase> {};
 
