@@ -336,14 +336,13 @@ int MakeDir(const std::string& dosName) {
 int ListFiles(const std::string& dosDir, std::vector<std::string>& names) {
   names.clear();
   std::string path = ResolvePath(dosDir);
-  DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) return Fail(false);
-  while (dirent* entry = ::readdir(dir)) {
+  const OpenDirectory dir = OpenDirectoryAt(path);
+  if (!dir) return Fail(false);
+  while (dirent* entry = ::readdir(dir.get())) {
     std::string name = entry->d_name;
     struct stat info {};
     if (::stat((path + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
   }
-  ::closedir(dir);
   return 0;
 }
 
