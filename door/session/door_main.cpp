@@ -4,6 +4,7 @@
 #include "door/browser/export_hooks.h"
 #include "door/browser/list_screen.h"
 #include "door/browser/logo_screen.h"
+#include "door/export/ansi_ads.h"
 #include "door/export/export_install.h"
 #include "door/export/export_state.h"
 #include "door/session/activity_log.h"
@@ -140,6 +141,7 @@ void DoorMain(const std::vector<std::string>& args) {
   ArmFaultSignals();
   LogEntry();
   EnsureDataDirectory();
+  exporting::ClearUploadLeftovers();
   RequireAnsi();
 
   InitialiseStore();

@@ -11,6 +11,7 @@
 
 #include "door/export/archivers.h"
 #include "door/export/download_command.h"
+#include "door/export/formats_menu.h"
 #include "door/export/protocol_menu.h"
 #include "door/session/config.h"
 #include "door/term/input.h"
@@ -187,6 +188,32 @@ TEST_F(DownloadTest, NoFormatsLeavesNothingToCreate) {
   Download(kCreate);
   EXPECT_EQ(RowText(15).substr(30, 18), "Nothing to create!");
   EXPECT_TRUE(Leftovers().empty());
+}
+
+// Bits above the five formats name nothing: they are neither shown nor
+// counted, so a configuration of only those bits has nothing to create
+// and runs no archiver.
+TEST_F(DownloadTest, BitsAboveTheFormatsAreIgnored) {
+  const struct {
+    const char* name;
+    std::uint8_t configured;
+    bool nothing;
+  } cases[] = {{"bits 5-7 only", 0xE0, true}, {"bit 5 only", 0x20, true}, {"text and bit 7", 0x81, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    exporting::ResetExport();
+    WriteFile("VELDRIX.LOG", "");
+    session::TheConfig().ListFormats = c.configured;
+    ClearSent();
+    Download(kCreate);
+    EXPECT_EQ(exporting::ListFormats() & ~exporting::kAllFormats, 0);
+    if (c.nothing) {
+      EXPECT_EQ(Cell(51, 10).ch, 'X');
+    }
+    EXPECT_EQ(RowText(15).substr(30, 18) == "Nothing to create!", c.nothing) << RowText(15);
+    EXPECT_EQ(LogHas("Downloading BBS list."), !c.nothing);
+    EXPECT_FALSE(LogHas("Error executing archiver"));
+  }
 }
 
 TEST_F(DownloadTest, TogglingAFormatChangesItsMarkAndLastsTheSession) {

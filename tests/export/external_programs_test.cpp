@@ -250,7 +250,8 @@ TEST_F(ExternalProgramsTest, TransferLogLineIsSplitIntoItsWords) {
       {"E 10 2400 bps 99", 'E', 10, 99, ""},
       {" Z 12345 2400 bps 240 cps 0 errors 0 1024 /x -1", 0, 0, 0, "1024"},
       {"Z many 2400 bps 70000 cps 0 errors 0 1024 /y", 'Z', 0, 70000 - 65536, "/y"},
-      {"Z -5 1 2 3 4 5 6 7 8 " + std::string(60, 'p'), 'Z', -5, 3, std::string(50, 'p')},
+      // A path is kept whole, however long.
+      {"Z -5 1 2 3 4 5 6 7 8 " + std::string(300, 'p'), 'Z', -5, 3, std::string(300, 'p')},
       {"", 0, 0, 0, ""},
   };
   for (const auto& c : cases) {
