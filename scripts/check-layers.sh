@@ -1,54 +1,48 @@
 #!/bin/sh
-# Fails when an include runs against the layer order written in README.md
-# (section Layout), naming the file and the line. A file may include its own
-# layer and the layers below it:
-#   platform < session basics < store < serial < term < browser < export
-#   < session spine
-# The session basics and the store-level session files are listed below;
-# every other file of door/session/ belongs to the spine. tests/ and bench/
-# may include anything, and nothing outside them includes them. The tools
-# build on platform/, the door's record headers and tools/exitart/.
+# Fails when an include runs up the layer order (docs/development.md,
+# section Layout), naming the file and the line. Each folder of the door is
+# one layer; the order is the one door/CMakeLists.txt builds
+# (VELDRIX_DOOR_LAYERS), above platform/:
+#   platform < records < context < store < serial < term < browser < export
+#   < session
+# A file may include its own folder and the folders below it; door/'s own
+# files (the program's main) may include every layer. A tool may include its
+# own folder, tools/frame/, door/records/ and platform/. tests/ and bench/
+# may include anything, and nothing outside them includes them.
 # Operating-system headers are included only under platform/.
 set -e
 cd "$(dirname "$0")/.."
 
-find platform door tools -name '*.h' -o -name '*.cpp' | sort | xargs awk '
-function layer(path,   name) {
-  if (path ~ /^platform\//) return 0
-  if (path ~ /^door\/session\//) {
-    name = path
-    sub(/^door\/session\//, "", name)
-    sub(/\.(h|cpp)$/, "", name)
-    if (name ~ /^(config|config_record|door_session|activity_log|local_notice|number_text|proper_case|drop_file)$/)
-      return 1
-    if (name == "visit_file") return 2
-    return 7
-  }
-  if (path ~ /^door\/store\//) return 2
-  if (path ~ /^door\/serial\//) return 3
-  if (path ~ /^door\/term\//) return 4
-  if (path ~ /^door\/browser\//) return 5
-  if (path ~ /^door\/export\//) return 6
-  if (path ~ /^door\//) return 8  # door/main.cpp: the program itself
-  return -1
+layers=$(sed -n 's/^set(VELDRIX_DOOR_LAYERS \(.*\))$/\1/p' door/CMakeLists.txt)
+if [ -z "$layers" ]; then
+  echo "door/CMakeLists.txt names no VELDRIX_DOOR_LAYERS" >&2
+  exit 1
+fi
+
+find platform door tools -name '*.h' -o -name '*.cpp' | sort | xargs awk -v layers="$layers" '
+BEGIN {
+  count = split(layers, names, " ")
+  rank["platform"] = 0
+  for (i = 1; i <= count; ++i) rank["door/" names[i]] = i
 }
-function tool_may_include(file, inc,   folder) {
-  folder = file
-  sub(/\/[^\/]*$/, "/", folder)
-  if (index(inc, folder) == 1) return 1
-  if (inc ~ /^platform\// || inc ~ /^door\/store\// || inc == "door/session/config_record.h") return 1
-  if (inc ~ /^tools\/exitart\//) return 1
-  # The build-time ticker scrambler uses the door'"'"'s own generator, so the
-  # door can unscramble what it wrote.
-  if (file ~ /^tools\/tickergen\// && inc == "door/term/random.h") return 1
-  return 0
+# The folder of a path: platform, door/<layer>, door (its own files) or
+# tools/<tool>.
+function folder(path,   parts, n) {
+  n = split(path, parts, "/")
+  if (parts[1] == "platform") return "platform"
+  if (n == 2) return parts[1]
+  return parts[1] "/" parts[2]
 }
 function complain(why) {
   printf "%s:%d: %s\n", FILENAME, FNR, why
   bad = 1
 }
+FNR == 1 {
+  from = folder(FILENAME)
+  if (from ~ /^door\// && !(from in rank)) complain(from "/ is not a layer of door/CMakeLists.txt")
+}
 /^[ \t]*#[ \t]*include[ \t]*</ {
-  if (FILENAME !~ /^platform\// &&
+  if (from != "platform" &&
       $0 ~ /<(unistd|termios|poll|fcntl|signal|dirent|pty|curses|ncurses|ncursesw\/[a-z]*)\.h>|<sys\/|<arpa\/|<netinet\//)
     complain("operating-system header outside platform/: " $0)
   next
@@ -57,21 +51,17 @@ function complain(why) {
   inc = $0
   sub(/^[^"]*"/, "", inc)
   sub(/".*$/, "", inc)
-  if (inc ~ /^(tests|bench)\//) { complain("includes " inc " (tests and benchmarks are never included)"); next }
-  if (FILENAME ~ /^tools\//) {
-    if (!tool_may_include(FILENAME, inc)) complain("a tool includes " inc)
+  to = folder(inc)
+  if (to ~ /^(tests|bench)$|^(tests|bench)\//) { complain("includes " inc " (tests and benchmarks are never included)"); next }
+  if (from ~ /^tools\//) {
+    if (to != from && to != "tools/frame" && to != "door/records" && to != "platform")
+      complain("a tool includes " inc " (tools build on platform/, door/records/ and tools/frame/)")
     next
   }
-  if (inc ~ /^tools\//) { complain("includes the tool header " inc); next }
-  from = layer(FILENAME)
-  to = layer(inc)
-  if (to < 0 || to <= from) next
-  # ExitDoor is the one call up into the session spine.
-  if (from > 0 && inc == "door/session/exit_door.h") next
-  # The fixed-length text type of every stored record; it includes nothing
-  # of the store.
-  if (from == 1 && inc == "door/store/short_string.h") next
-  complain("includes " inc ", a higher layer")
+  if (to ~ /^tools\//) { complain("includes the tool header " inc); next }
+  if (!(to in rank)) { complain("includes " inc ", which is in no layer"); next }
+  if (from == "door") next  # the program itself
+  if (rank[to] > rank[from]) complain("includes " inc ", a higher layer than " from "/")
 }
 END { exit bad }
 '

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Checks the include order, builds everything and runs every test; then runs
+# Checks the include order and the links of README.md and docs/, builds everything and runs every test; then runs
 # the same tests built with the address and undefined-behaviour sanitizers
 # (in build-sanitize/), and each fuzz target for a short smoke run over its
 # seed corpus (scripts/fuzz.sh, FUZZ_SMOKE seconds each, default 5).
@@ -7,6 +7,7 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/check-layers.sh
+sh scripts/check-links.sh
 sh scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 [ "${VELDRIX_QUICK:-0}" = 1 ] && exit 0

@@ -24,7 +24,7 @@
 
 #include "bench/support/bench_home.h"
 #include "bench/support/door_line.h"
-#include "door/store/bbs_record.h"
+#include "door/records/bbs_record.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "door/store/bbs_record.h"
-#include "door/store/list_files.h"
+#include "door/records/bbs_record.h"
+#include "door/records/list_files.h"
 #include "door/store/list_store.h"
 #include "platform/environment.h"
 

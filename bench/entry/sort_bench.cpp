@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "door/store/bbs_record.h"
+#include "door/records/bbs_record.h"
 #include "door/store/list_sort.h"
 #include "door/store/list_store.h"
 #include "platform/environment.h"

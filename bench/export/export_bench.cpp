@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "bench/support/bench_home.h"
-#include "door/store/bbs_record.h"
+#include "door/records/bbs_record.h"
 #include "tests/support/telnet_caller.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "door/store/day_number.h"
+#include "door/records/day_number.h"
 
 namespace benchsupport {
 

@@ -14,9 +14,9 @@
 #include <cstring>
 #include <string>
 
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/serial/port_layer.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "platform/clock.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "door/browser/entry_display.h"
-#include "door/session/config.h"
-#include "door/store/baud_names.h"
+#include "door/context/config.h"
+#include "door/records/baud_names.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 

@@ -5,17 +5,16 @@
 #include "door/browser/add_entry.h"
 #include "door/browser/bbs_viewer.h"
 #include "door/browser/export_hooks.h"
-#include "door/browser/search_list.h"
 #include "door/browser/list_commands.h"
 #include "door/browser/list_paging.h"
 #include "door/browser/list_screen.h"
 #include "door/browser/menu_bar.h"
 #include "door/browser/online_help.h"
 #include "door/browser/screen_areas.h"
-#include "door/session/activity_log.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
-#include "door/session/exit_door.h"
+#include "door/browser/search_list.h"
+#include "door/context/activity_log.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/store/list_store.h"
 #include "door/store/list_view.h"
 #include "door/term/input.h"
@@ -45,14 +44,14 @@ void DrawFrame() {
     term::SendTinted("Sorry, But The Maximum Number Of BBSs Have Been Exceeded!");
     term::SendText("\r\n\r\n");
     term::PausePrompt();
-    session::ExitDoor(true);
+    term::EndSession(true);
   }
   term::SetTickerMode(term::kTickerOther);
   if (!TheBrowser().FrameDrawn) DrawFrame();
   term::Ticker();
   AddEntry();
   ClearRow21();
-  session::ExitDoor(false);
+  term::EndSession(false);
 }
 
 void LeaveSearch() {

@@ -5,7 +5,7 @@
 
 namespace browser {
 
-// Runs until the session ends (through session::ExitDoor); never returns.
+// Runs until the session ends (through term::EndSession); never returns.
 [[noreturn]] void BrowseList();
 
 // One key of the main screen, as GetKey delivered it.

@@ -4,8 +4,8 @@
 
 #include "door/browser/text_helpers.h"
 #include "door/browser/word_filter.h"
-#include "door/session/config.h"
-#include "door/session/proper_case.h"
+#include "door/context/config.h"
+#include "door/context/proper_case.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 

@@ -4,7 +4,7 @@
 
 #include "door/browser/screen_areas.h"
 #include "door/browser/text_helpers.h"
-#include "door/session/config.h"
+#include "door/context/config.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 

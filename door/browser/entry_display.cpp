@@ -2,10 +2,10 @@
 
 #include "door/browser/screen_areas.h"
 #include "door/browser/text_helpers.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
-#include "door/store/baud_names.h"
-#include "door/store/day_number.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
+#include "door/records/baud_names.h"
+#include "door/records/day_number.h"
 #include "door/store/list_store.h"
 #include "door/term/output.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "door/store/bbs_record.h"
+#include "door/records/bbs_record.h"
 
 namespace browser {
 

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "door/store/bbs_record.h"
+#include "door/records/bbs_record.h"
 
 namespace browser {
 

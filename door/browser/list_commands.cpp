@@ -8,10 +8,9 @@
 #include "door/browser/menu_bar.h"
 #include "door/browser/screen_areas.h"
 #include "door/browser/yes_no.h"
-#include "door/session/activity_log.h"
-#include "door/session/door_session.h"
-#include "door/session/exit_door.h"
-#include "door/session/visit_file.h"
+#include "door/context/activity_log.h"
+#include "door/context/door_session.h"
+#include "door/context/visit_file.h"
 #include "door/store/list_delete.h"
 #include "door/store/list_store.h"
 #include "door/term/input.h"
@@ -44,7 +43,7 @@ void ConfirmExit() {
   for (;;) {
     term::SendTinted("Exit To BBS:  Are You Sure?");
     const FieldEnd answer = AskYesNo(true, 34, 43, 22);
-    if (answer == FieldEnd::kYes) session::ExitDoor(false);
+    if (answer == FieldEnd::kYes) term::EndSession(false);
     if (answer == FieldEnd::kNo) return;
     DrawListScreen();
     MarkLine();  // the fresh rows carry no marker

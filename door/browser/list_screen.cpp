@@ -5,7 +5,7 @@
 
 #include "door/browser/list_template.h"
 #include "door/browser/text_helpers.h"
-#include "door/session/config.h"
+#include "door/context/config.h"
 #include "door/store/list_store.h"
 #include "door/term/output.h"
 

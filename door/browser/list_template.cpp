@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "door/browser/text_helpers.h"
-#include "door/session/config.h"
-#include "door/store/baud_names.h"
-#include "door/store/day_number.h"
+#include "door/context/config.h"
+#include "door/records/baud_names.h"
+#include "door/records/day_number.h"
 #include "door/store/list_store.h"
 #include "door/store/list_view.h"
 #include "door/term/output.h"

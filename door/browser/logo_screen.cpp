@@ -1,8 +1,8 @@
 #include "door/browser/logo_screen.h"
 
 #include "door/browser/screen_areas.h"
-#include "door/session/config.h"
-#include "door/session/visit_file.h"
+#include "door/context/config.h"
+#include "door/context/visit_file.h"
 #include "door/term/output.h"
 #include "door/term/prompts.h"
 #include "platform/environment.h"

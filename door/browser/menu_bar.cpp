@@ -3,8 +3,8 @@
 #include <string>
 
 #include "door/browser/list_screen.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/store/list_store.h"
 #include "door/term/output.h"
 

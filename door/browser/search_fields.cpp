@@ -6,7 +6,7 @@
 #include "door/browser/list_screen.h"
 #include "door/browser/search_list.h"
 #include "door/browser/text_helpers.h"
-#include "door/session/config.h"
+#include "door/context/config.h"
 #include "door/store/list_store.h"
 #include "door/store/list_view.h"
 #include "door/term/input.h"

@@ -1,9 +1,9 @@
 #include "door/browser/word_filter.h"
 
 #include "door/browser/text_helpers.h"
-#include "door/session/config.h"
+#include "door/context/config.h"
 #include "door/store/list_store.h"
-#include "door/term/random.h"
+#include "platform/random.h"
 
 namespace browser {
 
@@ -12,7 +12,7 @@ namespace {
 char MaskChar(char filterChar) {
   static const char kRandomMasks[] = "!@#$^&*";
   if (filterChar != '@') return filterChar;
-  return kRandomMasks[term::Random(7)];
+  return kRandomMasks[platform::Random(7)];
 }
 
 }  // namespace

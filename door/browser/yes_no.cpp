@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "door/session/config.h"
+#include "door/context/config.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "door/context/config.h"
 #include "door/export/external_programs.h"
-#include "door/session/config.h"
 #include "platform/environment.h"
 
 namespace exporting {

@@ -4,10 +4,10 @@
 #include <array>
 #include <cstring>
 
+#include "door/context/config.h"
 #include "door/export/list_writer.h"
-#include "door/session/config.h"
+#include "door/records/byte_fields.h"
 #include "door/store/list_store.h"
-#include "door/store/short_string.h"
 #include "platform/clock.h"
 
 namespace exporting {

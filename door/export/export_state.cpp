@@ -1,7 +1,7 @@
 #include "door/export/export_state.h"
 
+#include "door/context/config.h"
 #include "door/export/formats_menu.h"
-#include "door/session/config.h"
 
 namespace exporting {
 

@@ -2,10 +2,10 @@
 
 #include <cctype>
 
+#include "door/context/activity_log.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/serial/port_layer.h"
-#include "door/session/activity_log.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
 #include "door/store/list_store.h"
 #include "door/term/input.h"
 #include "door/term/multitasker.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "door/context/activity_log.h"
+#include "door/context/config.h"
 #include "door/export/export_state.h"
-#include "door/session/activity_log.h"
-#include "door/session/config.h"
-#include "door/store/list_files.h"
+#include "door/records/list_files.h"
 #include "door/store/list_store.h"
 #include "door/term/output.h"
 #include "platform/environment.h"

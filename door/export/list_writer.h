@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "door/store/bbs_record.h"
+#include "door/records/bbs_record.h"
 #include "platform/dos_file.h"
 
 namespace exporting {

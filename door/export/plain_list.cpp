@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "door/context/config.h"
 #include "door/export/list_writer.h"
-#include "door/session/config.h"
-#include "door/store/baud_names.h"
-#include "door/store/day_number.h"
+#include "door/records/baud_names.h"
+#include "door/records/day_number.h"
 #include "door/store/list_store.h"
 
 namespace exporting {

@@ -5,8 +5,8 @@
 
 #include "door/browser/list_screen.h"
 #include "door/browser/menu_bar.h"
+#include "door/context/config.h"
 #include "door/export/export_state.h"
-#include "door/session/config.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "platform/console.h"

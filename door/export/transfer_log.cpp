@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "door/session/number_text.h"
-#include "door/session/visit_file.h"
+#include "door/context/number_text.h"
+#include "door/context/visit_file.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
 #include "platform/termination.h"

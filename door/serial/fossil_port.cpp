@@ -1,8 +1,8 @@
 #include "door/serial/fossil_port.h"
 
+#include "door/context/config.h"
 #include "door/serial/child_relay.h"
 #include "door/serial/line_filters.h"
-#include "door/session/config.h"
 #include "platform/fossil_driver.h"
 
 namespace serial {

@@ -4,20 +4,20 @@
 #include "door/browser/export_hooks.h"
 #include "door/browser/list_screen.h"
 #include "door/browser/logo_screen.h"
+#include "door/context/activity_log.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
+#include "door/context/local_notice.h"
+#include "door/context/visit_file.h"
 #include "door/export/ansi_ads.h"
 #include "door/export/export_install.h"
 #include "door/export/export_state.h"
-#include "door/session/activity_log.h"
-#include "door/session/config.h"
+#include "door/serial/port_layer.h"
 #include "door/session/door_init.h"
-#include "door/session/door_session.h"
 #include "door/session/exit_door.h"
 #include "door/session/in_use_flag.h"
-#include "door/session/local_notice.h"
 #include "door/session/run_fault.h"
 #include "door/session/store_init.h"
-#include "door/session/visit_file.h"
-#include "door/serial/port_layer.h"
 #include "door/store/list_store.h"
 #include "door/term/chat.h"
 #include "door/term/input.h"
@@ -25,7 +25,6 @@
 #include "door/term/multitasker.h"
 #include "door/term/output.h"
 #include "door/term/prompts.h"
-#include "door/term/random.h"
 #include "door/term/saved_screen.h"
 #include "door/term/status_line.h"
 #include "door/term/sysop_keys.h"
@@ -35,6 +34,7 @@
 #include "platform/environment.h"
 #include "platform/fault_signals.h"
 #include "platform/local_keyboard.h"
+#include "platform/random.h"
 #include "platform/speaker.h"
 #include "platform/termination.h"
 
@@ -114,7 +114,7 @@ void ResetDoorState() {
   term::ResetStatusLine();
   term::ResetSavedScreens();
   term::ResetChat();
-  term::ResetRandom();
+  platform::ResetRandom();
   browser::ResetBrowser();
   browser::ResetExportHooks();
   exporting::ResetExport();
@@ -127,6 +127,7 @@ void ResetDoorState() {
 }
 
 void DoorMain(const std::vector<std::string>& args) {
+  term::SetSessionEnding(ExitDoor);
   platform::ConsoleReset();
   serial::ResetPortLayer();
   term::DetectMultitasker();
@@ -145,7 +146,7 @@ void DoorMain(const std::vector<std::string>& args) {
   RequireAnsi();
 
   InitialiseStore();
-  term::Randomize();
+  platform::Randomize();
   const DoorConfig& c = TheConfig();
   if (!c.SkipLogo && !c.AutoAdd) browser::LogoScreen();
   browser::BrowseList();

@@ -1,17 +1,16 @@
 #include "door/session/exit_door.h"
 
-#include "door/session/activity_log.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
+#include "door/context/activity_log.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
+#include "door/context/visit_file.h"
 #include "door/session/in_use_flag.h"
-#include "door/session/visit_file.h"
 #include "door/store/list_sort.h"
 #include "door/store/list_store.h"
+#include "door/term/input.h"
 #include "door/term/output.h"
 #include "door/term/prompts.h"
-#include "platform/console.h"
 #include "platform/environment.h"
-#include "platform/termination.h"
 
 namespace session {
 
@@ -44,8 +43,6 @@ void SayGoodbye() {
 ExitState& TheExit() { return exitState; }
 void ResetExit() { exitState = ExitState{}; }
 
-void MarkTurnedAway() { exitState.TurnedAway = true; }
-
 void ExitDoor(bool Forced) {
   // An ending that arrives while the door is already leaving (the carrier
   // drops during the good-bye screen) must not log or record the visit
@@ -61,11 +58,7 @@ void ExitDoor(bool Forced) {
     if (TheVisit().Number > 0) SaveVisit();
     if (!Forced) SayGoodbye();
   }
-  platform::ConsoleWindow(1, 1, platform::kConsoleCols, platform::kConsoleRows);
-  term::SetLocalBack(0);
-  platform::ConsoleGotoXY(1, platform::kConsoleRows);
-  platform::ConsoleClrEol();
-  platform::Terminate(0);
+  term::LeaveProgram();
 }
 
 }  // namespace session

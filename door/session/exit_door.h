@@ -1,7 +1,9 @@
 // The one way a session ends: the in-use flag goes, the log and the
 // caller's visit record are written, a normal exit sorts and rewrites the
 // list and says good-bye, and the program ends through platform::Terminate
-// with exit code 0 (the exit chain then hands the line back).
+// with exit code 0 (the exit chain then hands the line back). Start-up
+// installs it as term's session ending, so the screens below the spine end
+// the session through it without calling up.
 #pragma once
 
 namespace session {
@@ -13,13 +15,9 @@ namespace session {
 
 struct ExitState {
   bool Exiting = false;  // the records have been written once
-  // The in-use check turned the caller away: no session began, so its
-  // ending (a hang-up during the notice) logs nothing either.
-  bool TurnedAway = false;
 };
 
 ExitState& TheExit();
 void ResetExit();
-void MarkTurnedAway();  // see ExitState::TurnedAway
 
 }  // namespace session

@@ -1,9 +1,10 @@
 #include "door/session/in_use_flag.h"
 
-#include "door/session/activity_log.h"
+#include "door/context/activity_log.h"
+#include "door/context/door_session.h"
+#include "door/records/byte_fields.h"
+#include "door/records/day_number.h"
 #include "door/session/exit_door.h"
-#include "door/store/day_number.h"
-#include "door/store/short_string.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "door/term/prompts.h"
@@ -81,7 +82,7 @@ void WriteFlag(platform::DosFile& flag, const InUseExpiry& expiry) {
 }
 
 [[noreturn]] void RefuseCaller() {
-  MarkTurnedAway();
+  TheSession().TurnedAway = true;
   std::string screen = platform::HomeDir() + "INUSE.ANS";
   if (platform::FileExists(screen)) {
     term::ShowFile(screen, true);

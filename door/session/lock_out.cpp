@@ -1,8 +1,8 @@
 #include "door/session/lock_out.h"
 
-#include "door/session/activity_log.h"
+#include "door/context/activity_log.h"
+#include "door/context/visit_file.h"
 #include "door/session/exit_door.h"
-#include "door/session/visit_file.h"
 #include "door/term/output.h"
 #include "door/term/prompts.h"
 #include "platform/environment.h"

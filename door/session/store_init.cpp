@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "door/session/config.h"
-#include "door/session/door_session.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
+#include "door/context/proper_case.h"
+#include "door/context/visit_file.h"
 #include "door/session/lock_out.h"
-#include "door/session/proper_case.h"
-#include "door/session/visit_file.h"
 #include "door/store/list_store.h"
 #include "door/store/store_start.h"
 #include "door/term/output.h"

@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "door/session/activity_log.h"
-#include "door/store/day_number.h"
+#include "door/context/activity_log.h"
+#include "door/records/day_number.h"
 #include "door/store/list_store.h"
 
 namespace store {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "door/session/activity_log.h"
+#include "door/context/activity_log.h"
+#include "door/records/hex_id.h"
+#include "door/records/list_files.h"
 #include "door/store/default_list.h"
-#include "door/store/hex_id.h"
-#include "door/store/list_files.h"
 #include "door/store/list_store.h"
 #include "door/store/list_view.h"
 #include "platform/dos_file.h"

@@ -18,7 +18,7 @@
 #include <map>
 #include <vector>
 
-#include "door/store/bbs_record.h"
+#include "door/records/bbs_record.h"
 
 namespace store {
 

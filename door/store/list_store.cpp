@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "door/records/list_files.h"
 #include "door/store/default_list.h"
-#include "door/store/list_files.h"
 #include "door/store/list_view.h"
 #include "door/store/store_start.h"
 #include "platform/dos_file.h"

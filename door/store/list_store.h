@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "door/store/bbs_record.h"
+#include "door/records/bbs_record.h"
 
 namespace store {
 

@@ -1,6 +1,6 @@
 #include "door/store/list_view.h"
 
-#include "door/store/day_number.h"
+#include "door/records/day_number.h"
 #include "door/store/list_store.h"
 
 namespace store {

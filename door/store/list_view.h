@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "door/store/bbs_record.h"
+#include "door/records/bbs_record.h"
 
 namespace store {
 

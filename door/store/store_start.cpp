@@ -1,7 +1,7 @@
 #include "door/store/store_start.h"
 
-#include "door/session/activity_log.h"
-#include "door/store/day_number.h"
+#include "door/context/activity_log.h"
+#include "door/records/day_number.h"
 #include "door/store/default_list.h"
 #include "door/store/list_delete.h"
 #include "door/store/list_store.h"

@@ -1,10 +1,9 @@
 #include "door/term/input.h"
 
+#include "door/context/activity_log.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/serial/port_layer.h"
-#include "door/session/activity_log.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
-#include "door/session/exit_door.h"
 #include "door/term/local_screen.h"
 #include "door/term/multitasker.h"
 #include "door/term/output.h"
@@ -14,6 +13,7 @@
 #include "platform/console_viewer.h"
 #include "platform/end_signals.h"
 #include "platform/local_keyboard.h"
+#include "platform/termination.h"
 #include "platform/wait_input.h"
 
 namespace term {
@@ -332,8 +332,8 @@ std::int16_t TimeRemaining() {
 
 void CarrierLostExit() {
   platform::ConsoleWriteText("\r\nCarrier dropped, returning to BBS...\r\n");
-  if (!session::TheExit().TurnedAway) session::WriteLog("Lost carrier.");
-  session::ExitDoor(true);
+  if (!session::TheSession().TurnedAway) session::WriteLog("Lost carrier.");
+  EndSession(true);
 }
 
 void InactivityExit(int column) {
@@ -341,7 +341,7 @@ void InactivityExit(int column) {
   SendTinted("WARNING!  Brain Inactivity!  Returning To BBS...");
   ClearEol();
   session::WriteLog("User ejected from Veldrix due to inactivity.");
-  session::ExitDoor(true);
+  EndSession(true);
 }
 
 void TimeLimitExit() {
@@ -353,7 +353,7 @@ void TimeLimitExit() {
   session::WriteLog("Time limit exceeded.");
   serial::PortPush();  // the caller reads the notice during the pause
   Delay(50);
-  session::ExitDoor(true);
+  EndSession(true);
 }
 
 void CheckTimeLimit() {
@@ -362,6 +362,20 @@ void CheckTimeLimit() {
 
 void SetSysopKeyDispatcher(SysopKeyDispatcher dispatcher) { TheInput().Dispatcher = dispatcher; }
 void SetStatusLineRedraw(StatusLineRedraw redraw) { TheInput().StatusRedraw = redraw; }
+void SetSessionEnding(SessionEnding ending) { TheInput().Ending = ending; }
+
+void EndSession(bool Forced) {
+  if (TheInput().Ending != nullptr) TheInput().Ending(Forced);
+  LeaveProgram();
+}
+
+void LeaveProgram() {
+  platform::ConsoleWindow(1, 1, platform::kConsoleCols, platform::kConsoleRows);
+  SetLocalBack(0);
+  platform::ConsoleGotoXY(1, platform::kConsoleRows);
+  platform::ConsoleClrEol();
+  platform::Terminate(0);
+}
 
 void RedrawStatusLine() {
   if (TheInput().StatusRedraw != nullptr) {

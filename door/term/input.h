@@ -40,6 +40,12 @@ using SysopKeyDispatcher = bool (*)(unsigned char scan, unsigned char& key);
 // The status-line redraw of the wait loop; until the status line is
 // installed it only makes the time-limit test.
 using StatusLineRedraw = void (*)();
+// The session's ending, which every ending of a screen below the spine
+// (carrier loss, inactivity, time limit, eject, the caller's quit) runs;
+// Forced = the session is cut short. It never returns. Until one is
+// installed an ending gives the console its whole window back and ends the
+// program with exit code 0, as before a session exists.
+using SessionEnding = void (*)(bool Forced);
 
 struct InputState {
   bool FromRemote = false;
@@ -57,10 +63,11 @@ struct InputState {
   unsigned char HeldByte = 0;
   SysopKeyDispatcher Dispatcher = nullptr;
   StatusLineRedraw StatusRedraw = nullptr;
+  SessionEnding Ending = nullptr;
 };
 
 InputState& TheInput();
-void ResetInput();  // also uninstalls the sysop-key dispatcher and the status-line redraw
+void ResetInput();  // also uninstalls the sysop-key dispatcher, the status-line redraw and the ending
 void SetTickerMode(std::uint8_t mode);  // kTickerMainList, ...
 // Forgets a caller's byte held back behind a local key (the line's input
 // was purged).
@@ -100,6 +107,12 @@ void CheckTimeLimit();
 
 void SetSysopKeyDispatcher(SysopKeyDispatcher dispatcher);  // see SysopKeyDispatcher
 void SetStatusLineRedraw(StatusLineRedraw redraw);  // see StatusLineRedraw
+void SetSessionEnding(SessionEnding ending);  // see SessionEnding
+// Ends the session through the installed ending.
+[[noreturn]] void EndSession(bool Forced);
+// The last step of every ending: the console gets its whole window back,
+// the cursor goes to its last row and the program ends with exit code 0.
+[[noreturn]] void LeaveProgram();
 void RedrawStatusLine();
 
 // A fixed pause (the waits inside an escape sequence, before an ending).

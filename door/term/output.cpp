@@ -1,12 +1,12 @@
 #include "door/term/output.h"
 
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/serial/port_layer.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
 #include "door/term/input.h"
 #include "door/term/local_screen.h"
-#include "door/term/random.h"
 #include "platform/console.h"
+#include "platform/random.h"
 
 namespace term {
 namespace {
@@ -247,12 +247,12 @@ void SendShimmer(std::string_view s) {
   if (out.CurrentBack != 0) SetBack(0);
   const bool threeTones = session::TheConfig().ShimmerStyle != 0;
   for (char c : Cut(s)) {
-    if (c != ' ' && Random(4) != 0) {
+    if (c != ' ' && platform::Random(4) != 0) {
       if (threeTones) {
-        int r = Random(5);
+        int r = platform::Random(5);
         int colour = r <= 1 ? shimmer + 8 : (r <= 3 ? shimmer : 8);
         if (colour != out.CurrentFore) SetFore(colour);
-      } else if (Random(2) == 0) {
+      } else if (platform::Random(2) == 0) {
         if (out.CurrentFore == shimmer + 8) {
           SetFore(shimmer);
         } else {

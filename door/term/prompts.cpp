@@ -2,9 +2,9 @@
 
 #include <cctype>
 
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/serial/port_layer.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
 #include "door/term/input.h"
 #include "door/term/multitasker.h"
 #include "door/term/output.h"

@@ -1,7 +1,7 @@
 #include "door/term/status_line.h"
 
-#include "door/session/config.h"
-#include "door/session/door_session.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/term/input.h"
 #include "door/term/local_screen.h"
 #include "door/term/multitasker.h"

@@ -2,10 +2,9 @@
 
 #include <string>
 
+#include "door/context/activity_log.h"
+#include "door/context/config.h"
 #include "door/serial/port_layer.h"
-#include "door/session/activity_log.h"
-#include "door/session/config.h"
-#include "door/session/exit_door.h"
 #include "door/term/chat.h"
 #include "door/term/input.h"
 #include "door/term/multitasker.h"
@@ -129,7 +128,7 @@ void EjectCaller() {
   platform::ConsoleWindow(1, 1, platform::kConsoleCols, platform::kConsoleRows);
   platform::ConsoleClrScr();
   session::WriteLog("User ejected from Veldrix by SysOp.");
-  session::ExitDoor(true);
+  EndSession(true);
 }
 
 // Written into the cells, so the cursor and the colour stay as they were.

@@ -1,13 +1,13 @@
 #include "door/term/ticker.h"
 
-#include "door/session/door_session.h"
+#include "door/context/door_session.h"
 #include "door/store/list_store.h"
 #include "door/term/input.h"
 #include "door/term/multitasker.h"
 #include "door/term/output.h"
-#include "door/term/random.h"
 #include "door/term/ticker_texts.h"
 #include "platform/console.h"
+#include "platform/random.h"
 
 namespace term {
 namespace {
@@ -18,14 +18,14 @@ bool SearchMode() { return store::TheList().SearchMode; }
 
 std::uint8_t ChooseKind() {
   TickerState& ticker = TheTicker();
-  if (ticker.LastKind != kKindRemark && Random(50) == 0) return kKindRemark;
-  if (ticker.LastKind != kKindSlowModem && Random(50) == 0 && session::TheSession().Baud == 2400)
+  if (ticker.LastKind != kKindRemark && platform::Random(50) == 0) return kKindRemark;
+  if (ticker.LastKind != kKindSlowModem && platform::Random(50) == 0 && session::TheSession().Baud == 2400)
     return kKindSlowModem;
   int newEntries = NewEntryCount();
   bool mainList = TheInput().TickerMode == kTickerMainList;
   int kind;
   do {
-    kind = (mainList ? Random(5) : Random(3)) + 1;
+    kind = (mainList ? platform::Random(5) : platform::Random(3)) + 1;
   } while (kind == ticker.LastKind || (kind == kKindNewBoards && newEntries == 0));
   return static_cast<std::uint8_t>(kind);
 }
@@ -118,8 +118,8 @@ int NewEntryCount() {
 }
 
 void Unscramble(unsigned char* bytes, int length) {
-  SeedRandom(kTickerSeed);
-  for (int i = 0; i < length; ++i) bytes[i] = static_cast<unsigned char>(bytes[i] - Random(255));
+  platform::SeedRandom(kTickerSeed);
+  for (int i = 0; i < length; ++i) bytes[i] = static_cast<unsigned char>(bytes[i] - platform::Random(255));
 }
 
 void Ticker() {

@@ -1,4 +1,4 @@
-# Included by door/CMakeLists.txt once veldrix_door exists: the ticker's
+# Included by door/CMakeLists.txt once veldrix_term exists: the ticker's
 # texts are scrambled at build time and only the scrambled bytes are
 # compiled into the door.
 set(VELDRIX_TICKER_TEXTS ${CMAKE_SOURCE_DIR}/tools/tickergen/ticker_texts.txt)
@@ -11,4 +11,4 @@ add_custom_command(
   DEPENDS veldrix-tickergen ${VELDRIX_TICKER_TEXTS}
   COMMENT "Scrambling the ticker's texts"
   VERBATIM)
-target_sources(veldrix_door PRIVATE ${ticker_generated})
+target_sources(veldrix_term PRIVATE ${ticker_generated})

@@ -6,7 +6,7 @@
 #include "door/browser/bbs_viewer.h"
 #include "door/browser/export_hooks.h"
 #include "door/browser/list_screen.h"
-#include "door/store/day_number.h"
+#include "door/records/day_number.h"
 #include "door/store/list_view.h"
 #include "door/term/output.h"
 #include "tests/browser/entry_fixture.h"

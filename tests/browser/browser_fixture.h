@@ -10,11 +10,11 @@
 #include <string>
 
 #include "door/browser/list_screen.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
+#include "door/records/bbs_record.h"
+#include "door/records/day_number.h"
 #include "door/session/in_use_flag.h"
-#include "door/store/bbs_record.h"
-#include "door/store/day_number.h"
 #include "door/store/list_store.h"
 #include "door/term/output.h"
 #include "tests/support/door_state.h"

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "door/store/bbs_record.h"
-#include "door/store/day_number.h"
+#include "door/records/bbs_record.h"
+#include "door/records/day_number.h"
 #include "platform/clock.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/door_process.h"

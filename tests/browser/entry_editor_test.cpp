@@ -9,7 +9,7 @@
 #include "door/browser/bbs_viewer.h"
 #include "door/browser/entry_editor.h"
 #include "door/browser/export_hooks.h"
-#include "door/store/day_number.h"
+#include "door/records/day_number.h"
 #include "door/store/list_view.h"
 #include "platform/local_keyboard.h"
 #include "tests/browser/entry_fixture.h"

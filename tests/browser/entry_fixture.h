@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "door/store/list_files.h"
+#include "door/records/list_files.h"
 #include "door/store/list_store.h"
 #include "tests/browser/browser_fixture.h"
 

@@ -6,8 +6,8 @@
 #include "door/browser/list_screen.h"
 #include "door/browser/list_template.h"
 #include "door/browser/text_helpers.h"
-#include "door/term/random.h"
 #include "platform/console.h"
+#include "platform/random.h"
 #include "tests/browser/browser_fixture.h"
 
 namespace {
@@ -167,12 +167,12 @@ TEST_F(ListScreenTest, EachUnderlineIsAShimmerOfItsOwn) {
     session::TheConfig().ShimmerStyle = static_cast<std::uint8_t>(style);
     for (std::uint32_t seed : {1u, 7u, 12345u}) {
       term::SetColour(7, 0);
-      term::SeedRandom(seed);
+      platform::SeedRandom(seed);
       ClearSent();
       browser::SendUnderlines();
       const std::string drawn = Sent();
       term::SetColour(7, 0);
-      term::SeedRandom(seed);
+      platform::SeedRandom(seed);
       ClearSent();
       term::SendShimmer(RepeatChar('\xC4', 5) + "  ");
       term::SendShimmer(RepeatChar('\xC4', 25));

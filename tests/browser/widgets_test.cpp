@@ -11,7 +11,7 @@
 #include "door/browser/word_filter.h"
 #include "door/browser/yes_no.h"
 #include "door/term/input.h"
-#include "door/term/random.h"
+#include "platform/random.h"
 #include "platform/termination.h"
 #include "tests/browser/browser_fixture.h"
 

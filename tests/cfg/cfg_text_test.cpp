@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "door/session/config_record.h"
+#include "door/records/config_record.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/cfg/cfg_defaults.h"

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <thread>
 
+#include "door/records/bbs_record.h"
+#include "door/records/day_number.h"
 #include "door/session/in_use_flag.h"
-#include "door/store/bbs_record.h"
-#include "door/store/day_number.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "tests/support/caller_screen.h"

@@ -15,8 +15,8 @@
 #include <sstream>
 #include <thread>
 
-#include "door/store/bbs_record.h"
-#include "door/store/day_number.h"
+#include "door/records/bbs_record.h"
+#include "door/records/day_number.h"
 #include "platform/clock.h"
 #include "tests/support/door_process.h"
 #include "tests/support/program_run.h"

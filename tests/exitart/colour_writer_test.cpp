@@ -1,4 +1,4 @@
-#include "tools/exitart/colour_writer.h"
+#include "tools/frame/colour_writer.h"
 
 #include <gtest/gtest.h>
 

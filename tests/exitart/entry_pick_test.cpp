@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "door/store/list_files.h"
+#include "door/records/list_files.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/exitart/random_pick.h"
 

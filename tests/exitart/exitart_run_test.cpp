@@ -5,18 +5,18 @@
 #include <unistd.h>
 
 
-#include "door/store/list_files.h"
-#include "platform/dos_file.h"
+#include "door/records/list_files.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/dos_file.h"
 #include "platform/environment.h"
 #include "platform/plain_terminal.h"
 #include "tests/support/console_rows.h"
 #include "tests/support/scratch_dir.h"
-#include "tools/exitart/colour_writer.h"
-#include "tools/exitart/exitart_config.h"
 #include "tools/exitart/random_pick.h"
-#include "tools/exitart/tool_run.h"
+#include "tools/frame/colour_writer.h"
+#include "tools/frame/exitart_config.h"
+#include "tools/frame/tool_run.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "door/store/list_files.h"
+#include "door/records/list_files.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
-#include "tools/exitart/exitart_config.h"
+#include "tools/frame/exitart_config.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "door/store/day_number.h"
+#include "door/records/day_number.h"
 
 namespace {
 

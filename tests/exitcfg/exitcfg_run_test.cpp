@@ -10,9 +10,9 @@
 #include "platform/speaker.h"
 #include "tests/support/console_rows.h"
 #include "tests/support/scratch_dir.h"
-#include "tools/exitart/colour_writer.h"
 #include "tools/exitcfg/error_box.h"
 #include "tools/exitcfg/form_screen.h"
+#include "tools/frame/colour_writer.h"
 
 namespace {
 

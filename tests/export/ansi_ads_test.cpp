@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
+#include "door/context/config.h"
 #include "door/export/ansi_ads.h"
 #include "door/export/transfer_log.h"
-#include "door/session/config.h"
-#include "door/store/hex_id.h"
+#include "door/records/hex_id.h"
 #include "door/term/input.h"
 #include "door/term/multitasker.h"
 #include "door/term/prompts.h"

@@ -9,20 +9,20 @@
 #include <iterator>
 #include <regex>
 
+#include "door/context/config.h"
 #include "door/export/archivers.h"
 #include "door/export/download_command.h"
 #include "door/export/formats_menu.h"
 #include "door/export/protocol_menu.h"
-#include "door/session/config.h"
 #include "door/term/input.h"
 #include "door/term/multitasker.h"
 #include "door/term/prompts.h"
 #include "platform/dos_file.h"
 #include "platform/local_keyboard.h"
+#include "tests/export/export_fixture.h"
 #include "tests/support/console_rows.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/export/export_fixture.h"
 
 namespace exporttest {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "door/export/export_state.h"
-#include "door/store/list_files.h"
+#include "door/records/list_files.h"
 #include "tests/browser/browser_fixture.h"
 
 namespace exporttest {

@@ -12,10 +12,10 @@
 
 #include <memory>
 
+#include "door/context/config.h"
 #include "door/export/external_programs.h"
 #include "door/export/transfer_log.h"
 #include "door/serial/port_layer.h"
-#include "door/session/config.h"
 #include "door/store/list_view.h"
 #include "door/term/input.h"
 #include "door/term/multitasker.h"

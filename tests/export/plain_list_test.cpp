@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "door/export/plain_list.h"
-#include "door/store/day_number.h"
+#include "door/records/day_number.h"
 #include "tests/export/export_fixture.h"
 
 namespace exporttest {

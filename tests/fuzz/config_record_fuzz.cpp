@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "door/session/config_record.h"
+#include "door/records/config_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::uint8_t> bytes(data, data + size);

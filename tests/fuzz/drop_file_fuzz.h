@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "door/session/drop_file.h"
+#include "door/context/drop_file.h"
 #include "platform/dos_file.h"
 #include "tests/fuzz/fuzz_home.h"
 

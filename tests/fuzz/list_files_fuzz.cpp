@@ -3,7 +3,7 @@
 // first two input bytes split the rest between the two files.
 #include <cstdint>
 
-#include "door/session/door_session.h"
+#include "door/context/door_session.h"
 #include "door/store/list_delete.h"
 #include "door/store/list_sort.h"
 #include "door/store/list_store.h"

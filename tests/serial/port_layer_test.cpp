@@ -2,10 +2,10 @@
 // functions the door calls, with which codes.
 #include <gtest/gtest.h>
 
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/serial/fossil_port.h"
 #include "door/serial/port_layer.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "platform/local_keyboard.h"

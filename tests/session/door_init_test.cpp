@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "door/session/config.h"
-#include "door/session/door_session.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/store/list_store.h"
 #include "door/term/input.h"
 #include "door/term/output.h"

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "door/context/config.h"
+#include "door/context/door_session.h"
+#include "door/context/visit_file.h"
+#include "door/records/day_number.h"
+#include "door/records/list_files.h"
 #include "door/serial/port_layer.h"
-#include "door/session/config.h"
-#include "door/session/door_session.h"
 #include "door/session/in_use_flag.h"
-#include "door/session/visit_file.h"
-#include "door/store/day_number.h"
-#include "door/store/list_files.h"
 #include "door/store/list_store.h"
 #include "door/term/output.h"
 #include "platform/console.h"

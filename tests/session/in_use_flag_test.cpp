@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "door/context/door_session.h"
+#include "door/records/day_number.h"
 #include "door/serial/port_layer.h"
-#include "door/session/door_session.h"
-#include "door/store/day_number.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "platform/console.h"

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <new>
 
+#include "door/context/door_session.h"
+#include "door/records/config_record.h"
 #include "door/serial/port_layer.h"
-#include "door/session/config_record.h"
 #include "door/session/door_main.h"
-#include "door/session/door_session.h"
 #include "door/session/in_use_flag.h"
 #include "door/term/output.h"
 #include "platform/console.h"

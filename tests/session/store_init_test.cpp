@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "door/session/config.h"
-#include "door/session/door_session.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
+#include "door/context/visit_file.h"
+#include "door/session/exit_door.h"
 #include "door/session/in_use_flag.h"
-#include "door/session/visit_file.h"
+#include "door/term/input.h"
 #include "platform/console.h"
 #include "platform/local_keyboard.h"
 #include "platform/termination.h"
@@ -48,6 +50,9 @@ class InitialiseStoreTest : public StoreTest {
  protected:
   void SetUp() override {
     StoreTest::SetUp();
+    // A screen's ending (a hang-up at the lock-out notice) ends the session
+    // as start-up has it do.
+    term::SetSessionEnding(session::ExitDoor);
     session::DoorConfig& c = session::TheConfig();
     c.PurgeDays = 10;
     c.PhoneMask = "###-####";

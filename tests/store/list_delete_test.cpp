@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "door/store/hex_id.h"
+#include "door/records/hex_id.h"
 #include "door/store/list_view.h"
 #include "tests/store/store_fixture.h"
 

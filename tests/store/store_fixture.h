@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "door/context/door_session.h"
+#include "door/records/bbs_record.h"
+#include "door/records/day_number.h"
+#include "door/records/list_files.h"
 #include "door/serial/port_layer.h"
-#include "door/session/door_session.h"
-#include "door/store/bbs_record.h"
-#include "door/store/day_number.h"
-#include "door/store/list_files.h"
 #include "door/store/list_store.h"
 #include "tests/support/temp_home.h"
 

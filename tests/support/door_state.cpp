@@ -1,17 +1,18 @@
 #include "tests/support/door_state.h"
 
+#include "door/context/config.h"
+#include "door/context/door_session.h"
+#include "door/context/visit_file.h"
 #include "door/serial/port_layer.h"
-#include "door/session/config.h"
 #include "door/session/door_main.h"
-#include "door/session/door_session.h"
-#include "door/session/visit_file.h"
+#include "door/session/exit_door.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
-#include "door/term/random.h"
 #include "door/term/ticker.h"
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/local_keyboard.h"
+#include "platform/random.h"
 #include "platform/termination.h"
 
 namespace testsupport {
@@ -35,6 +36,8 @@ void TermTest::SetUp() {
   clock.Set(1996, 6, 1, 12, 0, 0);
   platform::InstallFossilDriver(&line);
   ResetAllDoorState();
+  // The screens end the session as the door's start-up has them do.
+  term::SetSessionEnding(session::ExitDoor);
   // The door's output window; row 25 belongs to the status line.
   platform::ConsoleWindow(1, 1, platform::kConsoleCols, 24);
 

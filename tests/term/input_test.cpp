@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "door/session/config.h"
-#include "door/session/door_session.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/term/input.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -348,6 +348,63 @@ TEST_F(TermTest, TheTimersCarryOnAcrossMidnight) {
   EXPECT_NE(LogText().find("User ejected from Veldrix due to inactivity."), std::string::npos);
   EXPECT_EQ(platform::Now().hour, 0);
   EXPECT_EQ(platform::Now().second, 15);
+}
+
+}  // namespace
+
+namespace {
+
+// The endings of the wait loop run the session's ending that start-up
+// installs; here a test's own ending stands in for it.
+struct EndingCase {
+  const char* name;
+  void (*arrange)(testsupport::FakeLine& line);
+  const char* logged;
+};
+
+std::vector<bool> endingsRun;  // the Forced argument of every call
+
+void RecordEnding(bool forced) { endingsRun.push_back(forced); }
+
+class SessionEndingTest : public TermTest, public ::testing::WithParamInterface<EndingCase> {
+ protected:
+  void SetUp() override {
+    TermTest::SetUp();
+    endingsRun.clear();
+    SetSessionEnding(RecordEnding);
+  }
+  void TearDown() override {
+    endingsRun.clear();
+    TermTest::TearDown();
+  }
+};
+
+TEST_P(SessionEndingTest, EndsThroughTheInstalledEndingAsAForcedEnding) {
+  GetParam().arrange(line);
+  EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
+  EXPECT_EQ(endingsRun, std::vector<bool>{true});
+  EXPECT_NE(LogText().find(GetParam().logged), std::string::npos);
+  // The ending returned: the program still ends, with the console whole.
+  EXPECT_EQ(platform::ConsoleWhereY(), platform::kConsoleRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, SessionEndingTest,
+    ::testing::Values(
+        EndingCase{"CarrierLoss", [](testsupport::FakeLine& line) { line.DropCarrier(); }, "Lost carrier."},
+        EndingCase{"Inactivity", [](testsupport::FakeLine&) { session::TheConfig().InactivityTimeout = 5; },
+                   "due to inactivity."},
+        EndingCase{"TimeLimit", [](testsupport::FakeLine&) { session::TheSession().MinutesLeft = 0; },
+                   "Time limit exceeded."}),
+    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TermTest, WithoutAnInstalledEndingTheProgramEndsWithCodeZero) {
+  SetSessionEnding(nullptr);
+  platform::ConsoleWindow(1, 1, platform::kConsoleCols, 24);
+  EXPECT_EQ(ExitCodeOf([] { EndSession(false); }), 0);
+  // The whole console is the window again and the cursor is on its last row.
+  EXPECT_EQ(platform::ConsoleWhereY(), platform::kConsoleRows);
+  EXPECT_EQ(LogText().find("exited Veldrix."), std::string::npos);
 }
 
 }  // namespace

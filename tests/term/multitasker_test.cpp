@@ -6,8 +6,8 @@
 
 #include <chrono>
 
+#include "door/context/door_session.h"
 #include "door/serial/port_layer.h"
-#include "door/session/door_session.h"
 #include "door/term/input.h"
 #include "door/term/multitasker.h"
 #include "door/term/output.h"

@@ -2,12 +2,12 @@
 // operations.
 #include <gtest/gtest.h>
 
-#include "door/session/config.h"
-#include "door/session/door_session.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
-#include "door/term/random.h"
 #include "platform/console.h"
+#include "platform/random.h"
 #include "platform/termination.h"
 #include "tests/support/door_state.h"
 
@@ -232,7 +232,7 @@ TEST_F(TermTest, RuleOnRow23WithThreeTones) {
   session::TheConfig().ColourShimmer = 3;
   bool seen[16] = {};
   for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-    SeedRandom(seed);
+    platform::SeedRandom(seed);
     ShowRule();
     EXPECT_EQ(Screen().Row(23), std::string(80, '\xC4'));
     for (int x = 1; x <= 80; ++x) seen[Screen().At(x, 23).fore] = true;
@@ -241,7 +241,7 @@ TEST_F(TermTest, RuleOnRow23WithThreeTones) {
 }
 
 TEST_F(TermTest, ShimmerChangesColourOnlyWhenItDiffers) {
-  SeedRandom(7);
+  platform::SeedRandom(7);
   SendShimmer(std::string(200, '\xC4'));
   const std::string& out = Sent();
   // No two colour sequences follow one another without a character between.

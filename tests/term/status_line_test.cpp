@@ -6,8 +6,8 @@
 
 #include <cctype>
 
-#include "door/session/config.h"
-#include "door/session/door_session.h"
+#include "door/context/config.h"
+#include "door/context/door_session.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "door/term/saved_screen.h"

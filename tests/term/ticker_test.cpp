@@ -8,15 +8,15 @@
 #include <sstream>
 #include <vector>
 
-#include "door/session/door_session.h"
+#include "door/context/door_session.h"
 #include "door/store/list_store.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
-#include "door/term/random.h"
 #include "door/term/ticker.h"
 #include "door/term/ticker_texts.h"
 #include "platform/console.h"
 #include "platform/local_keyboard.h"
+#include "platform/random.h"
 #include "tests/support/door_state.h"
 #include "tests/support/program_run.h"
 
@@ -54,12 +54,12 @@ TEST(TickerTextTest, TheProgramHoldsNoPlainText) {
 }
 
 TEST(TickerTextTest, UnscrambleLeavesTheGeneratorInAFixedState) {
-  SeedRandom(12345);
+  platform::SeedRandom(12345);
   TickerS1();
-  int first = Random(1000);
-  SeedRandom(999);
+  int first = platform::Random(1000);
+  platform::SeedRandom(999);
   TickerS1();
-  EXPECT_EQ(Random(1000), first);
+  EXPECT_EQ(platform::Random(1000), first);
 }
 
 class TickerTest : public TermTest {
@@ -81,7 +81,7 @@ class TickerTest : public TermTest {
   // Unscrambling a text leaves the generator in one fixed state, so the
   // runs below start from different seeds, as the clock's reseeding does.
   void Reseeded(int i) {
-    SeedRandom(static_cast<std::uint32_t>(i) * 2654435761u + 17u);
+    platform::SeedRandom(static_cast<std::uint32_t>(i) * 2654435761u + 17u);
     Ticker();
   }
   // Runs the ticker until it shows `kind` (at most `tries` times).

@@ -7,14 +7,14 @@
 
 #include <filesystem>
 
-#include "door/store/short_string.h"
+#include "door/records/byte_fields.h"
 #include "platform/clock.h"
 #include "platform/local_keyboard.h"
 #include "platform/plain_terminal.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/support/console_rows.h"
-#include "tools/exitart/colour_writer.h"
-#include "tools/exitart/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tools/frame/colour_writer.h"
+#include "tools/frame/tool_run.h"
 
 namespace {
 

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "door/store/bbs_record.h"
+#include "door/records/bbs_record.h"
+#include "door/records/byte_fields.h"
 #include "platform/console.h"
 #include "platform/plain_terminal.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/support/console_rows.h"
-#include "tools/exitart/colour_writer.h"
-#include "tools/exitart/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tools/frame/colour_writer.h"
+#include "tools/frame/tool_run.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "door/session/config_record.h"
+#include "door/records/config_record.h"
 
 namespace cfgtool {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "door/session/config_record.h"
+#include "door/records/config_record.h"
 #include "platform/cp437.h"
 #include "tools/cfg/cfg_defaults.h"
 #include "tools/cfg/cfg_fields.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "door/session/config_record.h"
+#include "door/records/config_record.h"
 #include "platform/dos_file.h"
 #include "platform/stderr_writer.h"
 #include "tools/cfg/cfg_defaults.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "door/store/list_files.h"
+#include "door/records/list_files.h"
 #include "tools/exitart/random_pick.h"
 
 namespace exitart {

@@ -5,12 +5,12 @@
 #include "platform/dos_file.h"
 #include "platform/environment.h"
 #include "platform/termination.h"
-#include "tools/exitart/colour_writer.h"
 #include "tools/exitart/entry_pick.h"
-#include "tools/exitart/exitart_config.h"
 #include "tools/exitart/random_pick.h"
 #include "tools/exitart/template_choice.h"
 #include "tools/exitart/template_output.h"
+#include "tools/frame/colour_writer.h"
+#include "tools/frame/exitart_config.h"
 
 namespace exitart {
 

@@ -2,7 +2,7 @@
 // never the one used last time when more than one is configured.
 #pragma once
 
-#include "tools/exitart/exitart_config.h"
+#include "tools/frame/exitart_config.h"
 
 namespace exitart {
 

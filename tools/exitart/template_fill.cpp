@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "door/store/baud_names.h"
-#include "door/store/day_number.h"
+#include "door/records/baud_names.h"
+#include "door/records/day_number.h"
 
 namespace exitart {
 

@@ -5,9 +5,9 @@
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/termination.h"
-#include "tools/exitart/colour_writer.h"
 #include "tools/exitart/progress.h"
 #include "tools/exitart/template_fill.h"
+#include "tools/frame/colour_writer.h"
 
 namespace exitart {
 

@@ -5,13 +5,13 @@
 #include "platform/console.h"
 #include "platform/key_wait.h"
 #include "platform/termination.h"
-#include "tools/exitart/colour_writer.h"
 #include "tools/exitcfg/edit_line.h"
 #include "tools/exitcfg/error_box.h"
 #include "tools/exitcfg/exitcfg_defaults.h"
 #include "tools/exitcfg/form_layout.h"
 #include "tools/exitcfg/form_screen.h"
 #include "tools/exitcfg/template_pack.h"
+#include "tools/frame/colour_writer.h"
 
 namespace exitcfg {
 

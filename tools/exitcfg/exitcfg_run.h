@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tools/exitart/exitart_config.h"
+#include "tools/frame/exitart_config.h"
 
 namespace exitcfg {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/exitart/exitart_config.h"
+#include "tools/frame/exitart_config.h"
 
 namespace exitcfg {
 

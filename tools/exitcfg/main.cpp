@@ -4,8 +4,8 @@
 #include "platform/plain_terminal.h"
 #include "platform/stderr_writer.h"
 #include "platform/termination.h"
-#include "tools/exitart/tool_run.h"
 #include "tools/exitcfg/exitcfg_run.h"
+#include "tools/frame/tool_run.h"
 
 int main(int argc, char** argv) {
   return exitart::RunTool(argc, argv, [] {

@@ -2,7 +2,7 @@
 // are the first TemplateCount ones.
 #pragma once
 
-#include "tools/exitart/exitart_config.h"
+#include "tools/frame/exitart_config.h"
 
 namespace exitcfg {
 

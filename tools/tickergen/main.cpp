@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "door/term/random.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -46,10 +46,10 @@ bool ReadTexts(const char* path, std::vector<std::string>& texts) {
 }
 
 std::string Scrambled(const std::string& text, std::uint32_t seed) {
-  term::SeedRandom(seed);
+  platform::SeedRandom(seed);
   std::ostringstream out;
   for (size_t i = 0; i < text.size(); ++i) {
-    unsigned value = (static_cast<unsigned char>(text[i]) + term::Random(255)) & 0xFF;
+    unsigned value = (static_cast<unsigned char>(text[i]) + platform::Random(255)) & 0xFF;
     out << (i == 0 ? "" : ", ") << value;
   }
   return out.str();

@@ -1,6 +1,6 @@
 // upgrade03: converts the list files of release 0.02 in the current directory.
 #include "platform/stdin_keyboard.h"
-#include "tools/exitart/tool_run.h"
+#include "tools/frame/tool_run.h"
 #include "tools/upgrade/upgrade03.h"
 
 int main(int argc, char** argv) {

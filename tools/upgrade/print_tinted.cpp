@@ -1,6 +1,6 @@
 #include "tools/upgrade/print_tinted.h"
 
-#include "tools/exitart/colour_writer.h"
+#include "tools/frame/colour_writer.h"
 
 namespace upgrade {
 

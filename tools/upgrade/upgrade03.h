@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "door/store/bbs_record.h"
+#include "door/records/bbs_record.h"
 
 namespace upgrade {
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "door/store/bbs_record.h"
+#include "door/records/bbs_record.h"
+#include "door/records/byte_fields.h"
 #include "platform/dos_file.h"
 #include "platform/run_error.h"
 #include "platform/termination.h"

@@ -1,0 +1,47 @@
+// Reading VELDRIX.CFG and the command-line switches into DoorConfig, and the
+// protocol table that follows the main record.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "door/records/config_record.h"
+
+namespace session {
+
+DoorConfig& TheConfig();
+// The configuration, the protocol table and what the switches said, as
+// before start-up.
+void ResetConfig();
+
+// The protocol table, 1-based: Records[1..Count]; each record its own
+// heap block.
+struct ProtocolTable {
+  int Count = 0;
+  std::vector<std::unique_ptr<ProtocolRecord>> Records;  // [0] unused
+  // ProtocolCount as the main record gave it. Each load starts from it, so
+  // reloading after a transfer finds the same protocols again (the count
+  // lowered for skipped records would otherwise lose the later ones).
+  int FileCount = 0;
+};
+
+ProtocolTable& TheProtocols();
+const ProtocolRecord* Protocol(int index);  // nullptr outside 1..Count
+void ReleaseProtocols();
+
+// Reads the switches (arguments after the program name) into the
+// configuration and the session.
+void ReadSwitches(const std::vector<std::string>& args);
+// Reads the main record: the current directory's Veldrix<M>.Cfg, else
+// VELDRIX.CFG beside the program. On failure shows the message, waits and
+// ends the program with exit code 0.
+void ReadConfigFile();
+// Both, in that order.
+void ReadConfig(const std::vector<std::string>& args);
+
+// Reads the protocol records of HomeDir + "VELDRIX.CFG" into the table,
+// skipping records not in use. A file error is a run-time fault.
+void LoadProtocols();
+
+}  // namespace session
