@@ -36,6 +36,9 @@ struct Presenter {
   std::uint64_t shownChanges = ~0ull;
   int shownBells = 0;
   bool shownBlink = true;
+  // A shell ran on the terminal's own screen (the one curses leaves for):
+  // at the end that screen holds the shell's output, not the sysop's.
+  bool shellRan = false;
   struct sigaction previousWinch {};
 };
 
@@ -143,6 +146,7 @@ class TerminalViewer : public ConsoleViewer {
     ForgetTerminal();
     std::fputs("\x1b[H\x1b[2J", presenter.out);
     LeaveScreenText();
+    presenter.shellRan = true;
     ShellOutcome outcome = RunShellOnTerminal(presenter.inFd, presenter.outFd);
     RememberTerminal(presenter.inFd, presenter.outFd);
     reset_prog_mode();
@@ -180,6 +184,7 @@ bool PresenterStart(int inFd, int outFd) {
   presenter.fullRedraw = true;
   presenter.shownChanges = ~0ull;
   presenter.shownBells = TheConsole().bells;
+  presenter.shellRan = false;
   presenter.keyFd = presenter.inFd = inFd;
   presenter.outFd = outFd;
   AttachViewer(&terminalViewer);
@@ -231,6 +236,9 @@ void PresenterStop() {
   ForgetTerminal();
   delscreen(presenter.screen);
   presenter.screen = nullptr;
+  // The screen is left as clean after a shell as without one.
+  if (presenter.shellRan) std::fputs("\x1b[H\x1b[2J", presenter.out);
+  presenter.shellRan = false;
   LeaveScreenText();
   std::fclose(presenter.out);
   std::fclose(presenter.in);

@@ -33,7 +33,7 @@ namespace {
 // caller's line.
 void StartLocalScreen() {
   if (!TheSession().LocalSession) return;
-  platform::CatchEndSignals();
+  platform::CatchEndSignals(0);  // standard input is the sysop's terminal
   if (TheConfig().LocalScreenOff) return;
   if (platform::PresenterStart(0, 1)) platform::AddExitProc(platform::PresenterStop);
 }

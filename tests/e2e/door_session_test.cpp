@@ -401,6 +401,36 @@ TEST_F(DoorE2eTest, ASessionTheDropFileMarksLocalOnATerminalIsTheSysopsLocalSess
   }
 }
 
+// The sysop's terminal hanging up ends a local session through the forced
+// exit even when no SIGHUP comes: the terminal is not the door's
+// controlling terminal, or a console shell held it when it closed.
+TEST_F(DoorE2eTest, TheSysopsTerminalHangingUpEndsALocalSessionWithoutASignal) {
+  Write("cat-shell", "#!/bin/sh\necho shell-ready\nexec cat\n");
+  std::filesystem::permissions(home + "cat-shell", std::filesystem::perms::owner_all);
+  const char* oldShell = std::getenv("SHELL");
+  const std::string savedShell = oldShell != nullptr ? oldShell : "";
+  ::setenv("SHELL", (home + "cat-shell").c_str(), 1);
+  for (const bool shell : {false, true}) {
+    SCOPED_TRACE(shell ? "after a console shell" : "no shell");
+    std::filesystem::remove(home + "VELDRIX.LOG");
+    DoorProcess door(home, {"/L"}, "", testsupport::DoorLine::ForeignTerminal);
+    ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+    if (shell) {
+      door.Send("\x1bj");
+      ASSERT_TRUE(door.WaitFor("shell-ready")) << door.VisibleText();
+    }
+    door.HangUp();
+    EXPECT_EQ(door.Wait(3000), 0) << door.ErrorText();
+    EXPECT_TRUE(Has(Log(), "Sysop exited Veldrix.")) << Log();
+    EXPECT_FALSE(Exists("INUSE.FLG"));
+  }
+  if (oldShell != nullptr) {
+    ::setenv("SHELL", savedShell.c_str(), 1);
+  } else {
+    ::unsetenv("SHELL");
+  }
+}
+
 TEST_F(DoorE2eTest, AStaleFlagLetsTheCallerIn) {
   DoorSys("ANN LEE");
   Write("INUSE.FLG", session::EncodeInUseFlag({RealToday() - 1, 1439}));
