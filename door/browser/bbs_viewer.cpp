@@ -51,7 +51,14 @@ std::string ItemText(const Viewer& v, int item) {
   }
 }
 
-bool Dimmed(const Viewer& v, int item) { return item >= kEdit && v.Restricted(); }
+// What the caller may do with the entry now. The rights are looked at
+// again for every key: viewing a missing advertisement takes the entry's
+// AdId away, and the item then offers an upload, which only the owner and
+// the sysop may make.
+bool Allowed(const Viewer& v, int item) {
+  if (item == kReturn || (item == kAd && v.HasAd())) return true;
+  return !v.Restricted();
+}
 
 void SendItem(const Viewer& v, int item, bool marked) {
   const session::DoorConfig& c = session::TheConfig();
@@ -60,7 +67,7 @@ void SendItem(const Viewer& v, int item, bool marked) {
   if (marked) {
     term::SetFore(c.ColourHighlight);
     term::SendText(ItemText(v, item));
-  } else if (Dimmed(v, item)) {
+  } else if (!Allowed(v, item)) {
     term::SetFore(c.ColourDim);
     term::SendText(ItemText(v, item));
   } else {
@@ -111,14 +118,18 @@ void RedrawWhole(const Viewer& v) {
   term::Ticker();
 }
 
+// The highlight passes over the items the caller may not use; Return is
+// always there to land on.
 int NextItem(const Viewer& v, int item) {
-  item = item == kVerify ? kReturn : item + 1;
-  return Dimmed(v, item) ? kReturn : item;
+  do item = item == kVerify ? kReturn : item + 1;
+  while (!Allowed(v, item));
+  return item;
 }
 
 int PreviousItem(const Viewer& v, int item) {
-  item = item == kReturn ? kVerify : item - 1;
-  return Dimmed(v, item) ? kAd : item;
+  do item = item == kReturn ? kVerify : item - 1;
+  while (!Allowed(v, item));
+  return item;
 }
 
 void Message(const std::string& text) {
@@ -197,6 +208,9 @@ void Advertisement(Viewer& v) {
       term::ClearScreen();
     }
   }
+  // A stranger's advertisement that went missing leaves nothing to do on
+  // its item.
+  if (!Allowed(v, v.item)) v.item = kReturn;
   if (screen == AdScreen::kWholeScreen) {
     RedrawWhole(v);
   } else {
@@ -208,6 +222,7 @@ void Advertisement(Viewer& v) {
 // Acts on the item (the highlighted one, or the one a hot key names);
 // true when the viewer ends. Screens redrawn here mark the highlighted item.
 bool Act(Viewer& v, int item) {
+  if (!Allowed(v, item)) return false;
   switch (item) {
     case kReturn:
       return true;
@@ -231,15 +246,16 @@ bool Act(Viewer& v, int item) {
 // Hot keys act on their item without moving the highlight there first;
 // 0 when the key names no item the caller may use.
 int HotKeyItem(const Viewer& v, unsigned char key) {
-  const bool mayChange = !v.Restricted();
+  int item = 0;
   switch (key) {
-    case 'R': return kReturn;
-    case 'U': return !v.HasAd() && mayChange ? kAd : 0;
-    case 'V': return v.HasAd() ? kAd : (mayChange ? kVerify : 0);
-    case 'E': return mayChange ? kEdit : 0;
-    case 'D': return mayChange ? kDelete : 0;
-    default: return 0;
+    case 'R': item = kReturn; break;
+    case 'U': item = v.HasAd() ? 0 : kAd; break;
+    case 'V': item = v.HasAd() ? kAd : kVerify; break;
+    case 'E': item = kEdit; break;
+    case 'D': item = kDelete; break;
+    default: break;
   }
+  return item != 0 && Allowed(v, item) ? item : 0;
 }
 
 void CommandLoop(Viewer& v) {

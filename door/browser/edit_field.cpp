@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "door/browser/field_typing.h"
 #include "door/browser/text_helpers.h"
 #include "door/browser/word_filter.h"
 #include "door/context/config.h"
@@ -13,14 +14,16 @@ namespace browser {
 
 namespace {
 
-constexpr unsigned char kBackspace = 8;
 constexpr char kShade = '\xB0';
-constexpr char kDot = '\xFA';
 
 struct Editor {
   std::string& text;
   const FieldSpec& f;
-  int p;  // cursor position in the field, 1-based
+  // The text as the field got it: it stays exactly so (not cut to the
+  // field's length, not put into proper case) unless the caller changes it.
+  const std::string stored;
+  int p = 1;  // cursor position in the field, 1-based
+  bool changed = false;
 
   int ShadeColour() const { return session::TheConfig().ColourFieldBack + 8; }
   void Cursor() const { term::GotoXY(f.col + p - 1, f.row); }
@@ -35,8 +38,6 @@ struct Editor {
   }
 };
 
-bool Printable(unsigned char c) { return (c >= 32 && c <= 126) || (c >= 128 && c <= 254); }
-
 bool Alphanumeric(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
@@ -47,22 +48,29 @@ void StripTrailing(std::string& text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
 }
 
-// The field at rest: the text tinted, the rest dotted or blank.
-void Finish(std::string& text, const FieldSpec& f) {
-  StripTrailing(text);
-  FilterText(text);
-  if (f.proper) text = session::ProperCase(text);
-  term::GotoXY(f.col, f.row);
-  term::SetBack(0);
-  term::SendTinted(text);
-  term::SetFore(session::TheConfig().ColourDim);
-  int rest = f.maxLen - static_cast<int>(text.size());
-  term::SendText(RepeatChar(f.dots ? kDot : ' ', rest));
+// The field at rest. A text the caller changed is shown as it will be
+// saved, over every column the stored text took (an old record may hold
+// more than the field takes); an unchanged one comes back as it was.
+void Finish(Editor& ed) {
+  const FieldSpec& f = ed.f;
+  std::string& text = ed.text;
+  int width = f.maxLen;
+  if (ed.changed) {
+    StripTrailing(text);
+    FilterText(text);
+    if (f.proper) text = session::ProperCase(text);
+    width = std::max(width, static_cast<int>(ed.stored.size()));
+  } else {
+    text = ed.stored;
+  }
+  ShowAtRest(text, f.col, f.row, width, f.dots);
 }
 
 // Typing at the last position of a wrapping field: the unfinished word
 // goes back to the caller (as the carry) to be continued on the next line.
-FieldResult WrapWord(std::string& text, unsigned char typed, const FieldSpec& f) {
+FieldResult WrapWord(Editor& ed, unsigned char typed) {
+  std::string& text = ed.text;
+  const int maxLen = ed.f.maxLen;
   std::string line = text + static_cast<char>(typed);
   std::string carry;
   while (!line.empty() && !IsBreak(line.back())) {
@@ -71,74 +79,91 @@ FieldResult WrapWord(std::string& text, unsigned char typed, const FieldSpec& f)
   }
   FieldResult result;
   if (!line.empty()) {
-    text = line.substr(0, static_cast<std::size_t>(f.maxLen));
+    text = line.substr(0, static_cast<std::size_t>(maxLen));
     result.carry = carry;
   } else {
     // One long word: it stays on this line with the typed character last.
-    text = text.substr(0, static_cast<std::size_t>(f.maxLen - 1)) + static_cast<char>(typed);
+    text = text.substr(0, static_cast<std::size_t>(maxLen - 1)) + static_cast<char>(typed);
   }
-  Finish(text, f);
+  ed.changed = true;
+  Finish(ed);
   return result;
+}
+
+// Backspace: in a full field the cursor sits on the last character, which
+// goes; anywhere else the character before the cursor goes.
+void EraseBefore(Editor& ed) {
+  std::string& text = ed.text;
+  const int len = static_cast<int>(text.size());
+  if (ed.p == 1) return;
+  if (ed.p == len && len == ed.f.maxLen) {
+    text.pop_back();
+  } else {
+    --ed.p;
+    text.erase(static_cast<std::size_t>(ed.p - 1), 1);
+    term::SendChar(term::kKeyBackspace);
+  }
+  ed.changed = true;
+  ed.RedrawTail();
+}
+
+// Whether a character may stand first in the field: a letter or a digit,
+// or "\" as DOS wrote the start of a path; "/", the start of a Linux path,
+// only in a field that asks for a path.
+bool MayStart(unsigned char key, const FieldSpec& f) {
+  return Alphanumeric(key) || key == '\\' || (f.path && key == '/');
 }
 
 }  // namespace
 
 FieldResult EditField(std::string& text, const FieldSpec& f) {
-  const session::DoorConfig& config = session::TheConfig();
+  Editor ed{text, f, text};
   if (static_cast<int>(text.size()) > f.maxLen) text.resize(static_cast<std::size_t>(f.maxLen));
   term::GotoXY(f.col, f.row);
-  term::SetColour(15, config.ColourFieldBack);
+  FieldColours();
   term::SendText(text);
-  term::SetFore(config.ColourFieldBack + 8);
+  term::SetFore(ed.ShadeColour());
   term::SendText(RepeatChar(kShade, f.maxLen - static_cast<int>(text.size())));
   term::SetFore(15);
-  Editor ed{text, f, std::min(static_cast<int>(text.size()) + 1, f.maxLen)};
+  ed.p = std::min(static_cast<int>(text.size()) + 1, f.maxLen);
   ed.Cursor();
 
   for (;;) {
     const int len = static_cast<int>(text.size());
     unsigned char key = term::GetKey();
     if (key == term::kKeyRedraw) {
-      StripTrailing(text);
-      FilterText(text);
+      if (ed.changed) {
+        StripTrailing(text);
+        FilterText(text);
+      } else {
+        text = ed.stored;
+      }
       term::SetBack(0);
       return {FieldEnd::kRedraw, ""};
     }
-    if (key == term::kKeyDelete) {
-      if (ed.p <= len) {
-        text.erase(static_cast<std::size_t>(ed.p - 1), 1);
-        ed.RedrawTail();
-      }
+    if (ErasesBefore(key, ed.p <= len)) {
+      EraseBefore(ed);
       continue;
     }
-    if (Printable(key)) {
+    if (key == term::kKeyDelete) {
+      text.erase(static_cast<std::size_t>(ed.p - 1), 1);
+      ed.changed = true;
+      ed.RedrawTail();
+      continue;
+    }
+    if (TypesCharacter(key)) {
       if (f.digits && (key < '0' || key > '9')) continue;
-      if (ed.p == f.maxLen && f.wrap) {
-        return WrapWord(text, key, f);
-      }
-      // A path may start with a separator: "\" as DOS wrote it, "/" on Linux.
-      if (ed.p == 1 && !Alphanumeric(key) && key != '\\' && key != '/') continue;
+      if (ed.p == f.maxLen && f.wrap) return WrapWord(ed, key);
+      if (ed.p == 1 && !MayStart(key, f)) continue;
       text.insert(text.begin() + (ed.p - 1), static_cast<char>(key));
       if (static_cast<int>(text.size()) > f.maxLen) text.resize(static_cast<std::size_t>(f.maxLen));
+      ed.changed = true;
       term::SendText(text.substr(static_cast<std::size_t>(ed.p - 1)));
       if (ed.p < f.maxLen) ++ed.p;
       ed.Cursor();
       continue;
     }
     switch (key) {
-      case kBackspace:
-        if (ed.p == 1) break;
-        // In a full field the cursor sits on the last character, which
-        // goes; anywhere else the character before the cursor goes.
-        if (ed.p == len && len == f.maxLen) {
-          text.pop_back();
-        } else {
-          --ed.p;
-          text.erase(static_cast<std::size_t>(ed.p - 1), 1);
-          term::SendChar(kBackspace);
-        }
-        ed.RedrawTail();
-        break;
       case term::kKeyLeft:
         if (ed.p > 1) --ed.p;
         ed.Cursor();
@@ -156,17 +181,17 @@ FieldResult EditField(std::string& text, const FieldSpec& f) {
         ed.Cursor();
         break;
       case term::kKeyEscape:
-        Finish(text, f);
+        Finish(ed);
         return {FieldEnd::kEscape, ""};
       case term::kKeyEnter:
-        Finish(text, f);
+        Finish(ed);
         return {FieldEnd::kEnter, ""};
       case term::kKeyDown:
-        Finish(text, f);
+        Finish(ed);
         return {FieldEnd::kDown, ""};
       case term::kKeyUp:
         if (!f.upEnds) break;
-        Finish(text, f);
+        Finish(ed);
         return {FieldEnd::kUp, ""};
       default:
         break;

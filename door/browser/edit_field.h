@@ -18,12 +18,14 @@ struct FieldSpec {
   bool dots = false;    // the resting field is filled with dots, else spaces
   bool digits = false;  // only digits are accepted
   bool upEnds = false;  // Up ends the field
+  bool path = false;    // a path: "/" may stand first
 };
 
-// Edits text (cut to maxLen first) and tells what ended the field: Enter,
+// Edits text (shown cut to maxLen) and tells what ended the field: Enter,
 // Down, Up (only when upEnds), Escape, or Redraw (the field is then left
 // as it stands, without its resting look). A word wrap ends it as Enter
-// with the unfinished word in carry.
+// with the unfinished word in carry. A text the caller did not change
+// comes back exactly as it went in, however long.
 FieldResult EditField(std::string& text, const FieldSpec& field);
 
 }  // namespace browser

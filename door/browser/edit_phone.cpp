@@ -1,18 +1,16 @@
 #include "door/browser/edit_phone.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "door/browser/field_typing.h"
 #include "door/browser/screen_areas.h"
-#include "door/browser/text_helpers.h"
-#include "door/context/config.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 
 namespace browser {
 
 namespace {
-
-constexpr unsigned char kBackspace = 8;
 
 bool IsSlot(char m) { return m == '#' || m == 'x'; }
 
@@ -22,23 +20,14 @@ std::size_t PrefixLength(const std::string& mask) {
   return n;
 }
 
-bool Printable(unsigned char c) { return (c >= 32 && c <= 126) || (c >= 128 && c <= 254); }
-
-void FieldColours() { term::SetColour(15, session::TheConfig().ColourFieldBack); }
-
-void Resting(std::string& text, const std::string& mask, std::size_t prefix, int col, int row) {
-  if (text.size() <= prefix) text.clear();
-  term::GotoXY(col, row);
-  term::SetBack(0);
-  term::SendTinted(text);
-  term::SetFore(session::TheConfig().ColourDim);
-  term::SendText(RepeatChar('\xFA', static_cast<int>(mask.size() - text.size())));
-}
-
 }  // namespace
 
 FieldEnd EditPhone(std::string& text, const std::string& mask, int col, int row) {
   const std::size_t prefix = PrefixLength(mask);
+  // A number stored before the mask was shortened keeps its digits unless
+  // the caller changes it.
+  const std::string stored = text;
+  bool changed = false;
   if (text.size() > mask.size()) text.resize(mask.size());
   term::GotoXY(col, row);
   FieldColours();
@@ -53,8 +42,11 @@ FieldEnd EditPhone(std::string& text, const std::string& mask, int col, int row)
   std::optional<FieldEnd> result;
   while (!result) {
     unsigned char key = term::GetKey();
-    if (key == term::kKeyRedraw) return FieldEnd::kRedraw;
-    if (Printable(key)) {
+    if (key == term::kKeyRedraw) {
+      if (!changed) text = stored;
+      return FieldEnd::kRedraw;
+    }
+    if (TypesCharacter(key)) {
       if (text.size() >= mask.size()) continue;
       char m = mask[text.size()];
       bool digit = key >= '0' && key <= '9';
@@ -65,24 +57,27 @@ FieldEnd EditPhone(std::string& text, const std::string& mask, int col, int row)
         added += mask[text.size()];
         text += mask[text.size()];
       }
+      changed = true;
       term::SendText(added);
       continue;
     }
-    switch (key) {
-      case kBackspace: {
-        if (text.size() <= prefix) break;
-        int literals = 0;
-        while (text.size() > prefix && !IsSlot(mask[text.size() - 1])) {
-          text.pop_back();
-          ++literals;
-        }
-        if (literals > 0) term::CursorLeft(literals);
-        if (text.size() > prefix) {
-          text.pop_back();
-          term::SendText("\b \b");
-        }
-        break;
+    // The cursor always stands after the text: Delete erases as Backspace.
+    if (ErasesBefore(key, false)) {
+      if (text.size() <= prefix) continue;
+      int literals = 0;
+      while (text.size() > prefix && !IsSlot(mask[text.size() - 1])) {
+        text.pop_back();
+        ++literals;
       }
+      if (literals > 0) term::CursorLeft(literals);
+      if (text.size() > prefix) {
+        text.pop_back();
+        term::SendText("\b \b");
+      }
+      changed = true;
+      continue;
+    }
+    switch (key) {
       case term::kKeyEscape:
         result = FieldEnd::kEscape;
         break;
@@ -109,7 +104,14 @@ FieldEnd EditPhone(std::string& text, const std::string& mask, int col, int row)
   }
   // The warning never outlives the field, however it ends.
   if (warned) ClearRow21();
-  Resting(text, mask, prefix, col, row);
+  if (text.size() <= prefix) text.clear();
+  int width = static_cast<int>(mask.size());
+  if (!changed && !text.empty()) {
+    text = stored;
+  } else {
+    width = std::max(width, static_cast<int>(stored.size()));  // the old digits go
+  }
+  ShowAtRest(text, col, row, width, true);
   return *result;
 }
 

@@ -42,10 +42,11 @@ void SendRow(const std::string& leftLabel, const std::string& left, const std::s
 bool IsRestricted(const store::BbsRecord& entry) {
   const session::DoorSession& s = session::TheSession();
   if (s.SecurityLevel >= session::TheConfig().SysopLevel) return false;
-  // A name longer than the record's field was cut when the entry was
-  // added; the caller still owns it.
-  const decltype(entry.AddedBy) caller(s.UserName);
-  return entry.AddedBy.str() != caller.str();
+  // The names are compared whole. The record keeps 25 characters of the
+  // name that added the entry, so a longer name never matches: two callers
+  // whose names differ only after the 25th would otherwise own each
+  // other's boards.
+  return entry.AddedBy.str() != s.UserName;
 }
 
 bool HasExtraField() { return !session::TheConfig().ExtraFieldLabel.empty(); }

@@ -118,6 +118,14 @@ int FieldBefore(int field) {
   }
 }
 
+// A field takes the text only when the caller changed it, so one the
+// caller passed over keeps its bytes (an old record's 12-character hours,
+// a number longer than today's phone mask).
+template <std::size_t N>
+void Keep(store::ShortString<N>& value, const std::string& text) {
+  if (text != value.str()) value = text;
+}
+
 // The text fields: done on a non-empty Enter or Down.
 template <std::size_t N>
 void EditText(Form& form, store::ShortString<N>& value, const FieldSpec& spec) {
@@ -127,7 +135,7 @@ void EditText(Form& form, store::ShortString<N>& value, const FieldSpec& spec) {
     form.Redraw();
     return;
   }
-  value = text;
+  Keep(value, text);
   if (end == FieldEnd::kUp) {
     form.field = FieldBefore(form.field);
     return;
@@ -159,7 +167,7 @@ void EditPhoneField(Form& form) {
     form.Redraw();
     return;
   }
-  e.Phone = text;
+  Keep(e.Phone, text);
   if (end == FieldEnd::kEscape) {
     AskAbort(form);
   } else if (end == FieldEnd::kUp) {
@@ -208,7 +216,7 @@ void EditExtra(Form& form) {
   store::BbsRecord& e = form.Entry();
   std::string text = e.Extra;
   const FieldEnd end = EditField(text, LineSpec(12, 66, 8)).end;
-  if (end != FieldEnd::kRedraw) e.Extra = text;
+  if (end != FieldEnd::kRedraw) Keep(e.Extra, text);
   if (end == FieldEnd::kRedraw) {
     form.Redraw();
   } else if (end == FieldEnd::kUp) {
@@ -227,7 +235,7 @@ void EditNetworks(Form& form) {
   store::BbsRecord& e = form.Entry();
   std::string text = e.Networks;
   const FieldEnd end = EditField(text, LineSpec(57, 21, 10)).end;
-  if (end != FieldEnd::kRedraw) e.Networks = text;
+  if (end != FieldEnd::kRedraw) Keep(e.Networks, text);
   if (end == FieldEnd::kRedraw) {
     form.Redraw();
   } else if (end == FieldEnd::kUp) {

@@ -72,7 +72,7 @@ void TransferScreen(const std::string& title) {
 void LocalUpload(int i) {
   term::SendTinted(" Local Upload: Copy File From What Directory?  ");
   std::string path;
-  const browser::FieldResult end = browser::EditField(path, browser::FieldSpec{.maxLen = 32, .col = 48, .row = 5});
+  const browser::FieldResult end = browser::EditField(path, browser::FieldSpec{.maxLen = 32, .col = 48, .row = 5, .path = true});
   term::SendLine("\r\n");
   if (end.end == browser::FieldEnd::kEscape || path.empty()) return;
   if (!platform::FileExists(path)) {

@@ -199,7 +199,7 @@ void LocalDownload(const std::string& archive, const std::string& extension) {
   Row22("Local Download: Move File To What Directory?  ");
   std::string dir;
   const browser::FieldResult end =
-      browser::EditField(dir, browser::FieldSpec{.maxLen = 32, .col = 48, .row = 22});
+      browser::EditField(dir, browser::FieldSpec{.maxLen = 32, .col = 48, .row = 22, .path = true});
   if (end.end == browser::FieldEnd::kEscape || dir.empty()) {
     session::DeleteFile(archive);
     session::WriteLog("User aborted download.");

@@ -15,6 +15,7 @@ enum KeyCodes : unsigned char {
   kKeyRedraw = 3,
   kKeyRight = 4,
   kKeyUp = 5,
+  kKeyBackspace = 8,
   kKeyHome = 12,
   kKeyEnter = 13,
   kKeyEnd = 16,

@@ -150,14 +150,45 @@ TEST_P(WhoViewsTest, TheBarFollowsTheRights) {
 INSTANTIATE_TEST_SUITE_P(Callers, WhoViewsTest, ::testing::ValuesIn(kWhoCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ViewerTest, ACallerWhoseNameTheRecordCutStillOwnsTheEntry) {
-  session::TheSession().UserName = "Bartholomew Fitzgerald-Smythe";  // 29 characters
+// The record keeps 25 characters of the name that added an entry; a longer
+// name is never taken for the cut one, so two callers whose names part only
+// after the 25th character do not own each other's boards.
+struct LongNameCase {
+  const char* name;
+  const char* caller;
+  const char* addedBy;  // as the caller who added the entry was called
+  int level;
+  bool owns;
+};
+
+const LongNameCase kLongNameCases[] = {
+    {"ANameThatFitsOwnsItsEntry", "Christopher Alexanderson", "Christopher Alexanderson", 50,
+     true},
+    {"TheSameLongNameNoLongerOwnsTheCutOne", "Christopher Alexanderson Smith",
+     "Christopher Alexanderson Smith", 50, false},
+    {"ALongNameDoesNotOwnAnotherLongNamesEntry", "Christopher Alexanderson Smythe",
+     "Christopher Alexanderson Smith", 50, false},
+    {"TheSysopsLevelStillOwnsIt", "Christopher Alexanderson Smythe",
+     "Christopher Alexanderson Smith", 100, true},
+};
+
+class LongNameTest : public ViewerTest, public ::testing::WithParamInterface<LongNameCase> {};
+
+TEST_P(LongNameTest, OwnershipComparesTheWholeName) {
+  const LongNameCase& c = GetParam();
+  session::TheSession().UserName = c.caller;
+  session::TheSession().SecurityLevel = static_cast<std::uint16_t>(c.level);
   Board b = Harbour();
-  b.addedBy = "Bartholomew Fitzgerald-Smythe";  // the record keeps 25
+  b.addedBy = c.addedBy;  // the record keeps 25 characters
+  b.adId = 7;              // so that a stranger gets the bar too
   MakeBoards({b});
-  View({});
-  EXPECT_FALSE(Dimmed(3));
+  View({"d", "y"});
+  for (int item = 3; item <= 5; ++item) EXPECT_EQ(Dimmed(item), !c.owns) << item;
+  EXPECT_EQ(Visible(Sent()).find("BBS Has Been Deleted!") != std::string::npos, c.owns);
 }
+
+INSTANTIATE_TEST_SUITE_P(Callers, LongNameTest, ::testing::ValuesIn(kLongNameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct VerifyCase {
   const char* name;
@@ -322,6 +353,47 @@ TEST_F(ViewerHooksTest, AnAdCommandThatUsedOnlyTheMessageRowRedrawsTheBar) {
     EXPECT_EQ(Highlighted(), 2);
     browser::ResetExportHooks();
   }
+}
+
+// A stranger may view a board's advertisement, never upload one. When the
+// advertisement turns out to be missing, its item becomes "Upld ANSI Ad":
+// dimmed, passed over by the highlight and refused by Enter and "U" alike.
+class MissingAdTest : public ViewerHooksTest {
+ protected:
+  void SetUp() override {
+    ViewerHooksTest::SetUp();
+    Board b = Harbour();
+    b.adId = 0x1234;
+    b.addedBy = "Bob Marsh";
+    MakeBoards({b});
+    browser::ExportHooks hooks;
+    hooks.ViewAd = [](const store::BbsRecord&) {
+      store::TheList().Entries[1]->AdId = 0;  // the file was not there
+      term::GotoXY(2, 22);
+      term::SendText("Sorry, This ANSI Ad Could Not Be Found.   ");
+      return browser::AdScreen::kMessageRow;
+    };
+    hooks.UploadAd = [this](store::BbsRecord&) {
+      ++uploads;
+      return browser::AdScreen::kMessageRow;
+    };
+    browser::SetExportHooks(hooks);
+  }
+  int uploads = 0;
+};
+
+TEST_F(MissingAdTest, EnterRightAfterwardsUploadsNothing) {
+  View({kRight, "\r", "\r"});
+  EXPECT_EQ(uploads, 0);
+  EXPECT_EQ(LogText().find("uploaded"), std::string::npos);
+}
+
+TEST_F(MissingAdTest, TheItemIsDimmedAndPassedOver) {
+  View({kRight, "\r", "u", kLeft, kRight});
+  EXPECT_EQ(uploads, 0);
+  EXPECT_EQ(RowText(22), Bar("Upld ANSI Ad"));
+  EXPECT_TRUE(Dimmed(2));
+  EXPECT_EQ(Highlighted(), 1) << "only Return is left to the highlight";
 }
 
 TEST_F(ViewerHooksTest, WithoutTheAdvertisementCodeTheItemChangesNothing) {

@@ -31,6 +31,7 @@ const FieldSpec kProper{.maxLen = 25, .col = 5, .row = 10, .proper = true, .dots
 const FieldSpec kWrap{.maxLen = 10, .wrap = true, .col = 5, .row = 10};
 const FieldSpec kDigits{.maxLen = 3, .col = 29, .row = 22, .digits = true};
 const FieldSpec kUpEnds{.maxLen = 10, .col = 5, .row = 10, .upEnds = true};
+const FieldSpec kPath{.maxLen = 32, .col = 5, .row = 10, .path = true};
 
 const EditCase kEditCases[] = {
     {"ProperCaseOnFinish", "", kProper, "the cat\r", "The Cat", kEnterEnd},
@@ -46,7 +47,12 @@ const EditCase kEditCases[] = {
     {"BackspaceAtTheStartDoesNothing", "abc", kPlain, kHome + kBackspace + "\r", "abc", kEnterEnd},
     {"DeleteTakesTheCharacterUnderTheCursor", "abcd", kPlain, kHome + kDelete + "\r", "bcd",
      kEnterEnd},
-    {"DeleteAfterTheEndDoesNothing", "abcd", kPlain, kDelete + "\r", "abcd", kEnterEnd},
+    // Many terminals send DEL for their Backspace key: with nothing under
+    // the cursor it erases the character before it.
+    {"DeleteAfterTheEndErasesTheCharacterBefore", "abcd", kPlain, kDelete + kDelete + "\r", "ab",
+     kEnterEnd},
+    {"DeleteOnTheFirstColumnOfAnEmptyFieldDoesNothing", "", kPlain, kDelete + "a\r", "a",
+     kEnterEnd},
     {"EndGoesAfterTheText", "abc", kPlain, kHome + kEnd + "d\r", "abcd", kEnterEnd},
     {"RightStopsAfterTheText", "ab", kPlain, kHome + kRight + kRight + kRight + "c\r", "abc",
      kEnterEnd},
@@ -64,7 +70,19 @@ const EditCase kEditCases[] = {
     {"WrapOnABreakCarriesNothing", "", kWrap, "hello wor ", "hello wor", kEnterEnd},
     {"WrapAfterAHyphen", "", kWrap, "well-known", "well-", kEnterEnd, "known"},
     {"OneLongWordStays", "", kWrap, "abcdefghij", "abcdefghij", kEnterEnd},
-    {"TooLongInitialTextIsCut", "abcdefghijkl", kPlain, "\r", "abcdefghij", kEnterEnd},
+    // An old record may hold more than the field takes: passed over, the
+    // text comes back whole (and as it was cased); changed, it is cut.
+    {"AnUntouchedTextComesBackWhole", "abcdefghijkl", kPlain, "\r", "abcdefghijkl", kEnterEnd},
+    {"AnUntouchedTextKeepsItsCase", "the cat", kProper, kLeft + kRight + "\r", "the cat",
+     kEnterEnd},
+    {"ATooLongTextIsCutOnceChanged", "abcdefghijkl", kPlain, kBackspace + "\r", "abcdefghi",
+     kEnterEnd},
+    {"AnUntouchedTextComesBackWholeFromARedraw", "abcdefghijkl", kPlain, kRedraw, "abcdefghijkl",
+     FieldEnd::kRedraw},
+    // "/" starts a Linux path; elsewhere it is punctuation like any other.
+    {"SlashRefusedFirstInATextField", "", kPlain, "/ab\r", "ab", kEnterEnd},
+    {"SlashAcceptedFirstInAPathField", "", kPath, "/tmp\r", "/tmp", kEnterEnd},
+    {"SlashAcceptedLaterInATextField", "", kPlain, "a/b\r", "a/b", kEnterEnd},
 };
 
 class EditFieldTest : public BrowserTest, public ::testing::WithParamInterface<EditCase> {};
@@ -130,6 +148,40 @@ TEST_F(FieldLookTest, BackspaceInsideTheTextSendsABackspace) {
   EXPECT_EQ(Screen().Row(10).substr(4, 10), "acd" + std::string(7, '\xB0'));
   EXPECT_EQ(Screen().CursorX(), 6);  // on the "c"
 }
+
+// The field stands in a box that shows the stored text, which may reach
+// past the field's length: at rest the box shows what will be saved.
+struct OverlongLookCase {
+  const char* name;
+  std::string keys;
+  std::string shown;  // columns 5..16 of the row
+};
+
+const OverlongLookCase kOverlongLookCases[] = {
+    {"UntouchedItStaysWhole", "\r", "abcdefghijkl"},
+    {"ChangedTheOldTailGoes", kBackspace + "\r", "abcdefghi   "},
+    {"ChangedWithDotsTheTailIsDotted", kBackspace + "\r", "abcdefghi\xFA\xFA\xFA"},
+};
+
+class OverlongLookTest : public BrowserTest,
+                         public ::testing::WithParamInterface<OverlongLookCase> {};
+
+TEST_P(OverlongLookTest, TheRestingFieldShowsWhatWillBeSaved) {
+  const OverlongLookCase& c = GetParam();
+  FieldSpec spec = kPlain;
+  spec.dots = c.shown.back() == '\xFA';
+  std::string text = "abcdefghijkl";
+  Run(c.keys, [&] {
+    term::GotoXY(5, 10);
+    term::SendText(text);  // the box as the entry display drew it
+    EditField(text, spec);
+  });
+  EXPECT_EQ(Screen().Row(10).substr(4, 12), c.shown);
+  EXPECT_EQ(text, c.shown.substr(0, c.keys == "\r" ? 12 : 9));
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlong, OverlongLookTest, ::testing::ValuesIn(kOverlongLookCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FieldLookTest, BackspaceInAFullFieldKeepsTheCursorOnTheLastColumn) {
   std::string text = "abcdefghij";

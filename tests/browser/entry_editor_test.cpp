@@ -45,7 +45,7 @@ struct RenameCase {
 
 const RenameCase kRenameCases[] = {
     {"ANewLetterNeedsASort", "Harbour Lights", " two\r", "Harbour Lights Two", true},
-    {"OnlyTheLetterCaseChanged", "harbour lights", "\r", "Harbour Lights", false},
+    {"OnlyTheLetterCaseChanged", "harbour lights", kBackspace + "s\r", "Harbour Lights", false},
     {"NothingChanged", "Harbour Lights", "\r", "Harbour Lights", false},
 };
 
@@ -70,6 +70,57 @@ TEST_P(RenameTest, AnEditIsSavedAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Names, RenameTest, ::testing::ValuesIn(kRenameCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Old releases and upgraded lists hold 11 or 12 characters of hours, and a
+// number may be longer than a phone mask the sysop shortened since. An
+// edit that passes over such a field saves it as it was; one that changes
+// it saves (and shows) what the field took.
+struct KeptFieldCase {
+  const char* name;
+  const char* mask;
+  std::string hoursKeys, phoneKeys;
+  const char* hours;
+  const char* phone;
+};
+
+const KeptFieldCase kKeptFieldCases[] = {
+    {"PassedOverTheyStayWhole", "###-####", "\r", "\r", "Mon-Fri 9-5p", "902-555-0101"},
+    {"ChangedTheyAreCut", "###-####", kBackspace + "!\r", "\b\b\b\b\b\b\b\b5550199\r",
+     "Mon-Fri 9!", "555-0199"},
+    {"WithoutAMaskTheNumberFitsItsField", "", "\r", "\r", "Mon-Fri 9-5p", "902-555-0101"},
+};
+
+class KeptFieldTest : public EditorTest, public ::testing::WithParamInterface<KeptFieldCase> {};
+
+TEST_P(KeptFieldTest, AnEditSavesWhatTheCallerLeftAlone) {
+  const KeptFieldCase& c = GetParam();
+  session::TheConfig().PhoneMask = c.mask;
+  Board b = Harbour();
+  b.hours = "Mon-Fri 9-5p";
+  b.phone = "902-555-0101";  // written under the mask ###-###-####
+  MakeBoards({b});
+  Keys(Join({{"E", "\r", "\r", c.phoneKeys, "\r", "\r", "\r", "\r", c.hoursKeys, "\r", "\r"},
+             kHarbourComment, kSave}));
+  Run("", [] { browser::ViewEntry(1); });
+  const store::BbsRecord saved = DiskRecord(1);
+  EXPECT_EQ(saved.Hours.str(), c.hours);
+  EXPECT_EQ(saved.Phone.str(), c.phone);
+  EXPECT_NE(LogText().find("Edited BBS"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, KeptFieldTest, ::testing::ValuesIn(kKeptFieldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, AChangedHoursFieldShowsWhatWillBeSaved) {
+  Board b = Harbour();
+  b.hours = "Mon-Fri 9-5p";
+  MakeBoards({b});
+  // Up to the save question, where the form stands as it will be saved.
+  Keys(Join({{"E", "\r", "\r", "\r", "\r", "\r", "\r", "\r", kBackspace + "\r", "\r", "\r"},
+             kHarbourComment}));
+  Run("", [] { browser::ViewEntry(1); });
+  EXPECT_EQ(RowText(7).substr(63), "[\xFAMon-Fri 9\xFA\xFA\xFA\xFA]") << "no old characters behind";
+}
 
 struct GiveUpCase {
   const char* name;

@@ -52,6 +52,17 @@ const PhoneCase kPhoneCases[] = {
     {"TypingStopsAtTheMasksEnd", "##-##", "", "12345\r", "12-34", kEnterEnd, false},
     {"AnExistingNumberCanBeCorrected", "###-####", "555-1234", "\b\b99\r", "555-1299", kEnterEnd,
      false},
+    // The cursor stands after the number: DEL erases as Backspace does.
+    {"DeleteErasesTheDigitBefore", "###-####", "555-1234", kDelete + "9\r", "555-1239",
+     kEnterEnd, false},
+    // A number stored before the mask was shortened keeps its digits unless
+    // the caller changes it.
+    {"AnUntouchedLongerNumberStaysWhole", "###-####", "902-555-0101", "\r", "902-555-0101",
+     kEnterEnd, false},
+    {"AnUntouchedLongerNumberStaysWholeGoingBack", "###-####", "902-555-0101", kUp,
+     "902-555-0101", kUpEnd, false},
+    {"AChangedLongerNumberIsCutToTheMask", "###-####", "902-555-0101", "\b\b\b\b\b\b\b\b5550199\r",
+     "555-0199", kEnterEnd, false},
 };
 
 class EditPhoneTest : public BrowserTest, public ::testing::WithParamInterface<PhoneCase> {};
@@ -96,6 +107,22 @@ TEST_F(PhoneLookTest, TheResultRestsTintedWithDotsToTheMasksWidth) {
   EXPECT_EQ(Cell(20, 8).fore, kDigit);
   EXPECT_EQ(Cell(20, 8).back, 0);
   EXPECT_EQ(Cell(24, 8).fore, kDim);
+}
+
+TEST_F(PhoneLookTest, AtRestTheBoxShowsTheNumberAsItWillBeSaved) {
+  for (const auto& [keys, shown] :
+       {std::pair<std::string, std::string>{"\r", "902-555-0101"},
+        {"\b\b\b\b\b\b\b\b5550199\r", "555-0199\xFA\xFA\xFA\xFA"}}) {
+    SCOPED_TRACE(keys);
+    std::string text = "902-555-0101";
+    Run(keys, [&] {
+      term::GotoXY(20, 8);
+      term::SendText(text);  // as the entry display drew it
+      EditPhone(text, "###-####", 20, 8);
+    });
+    EXPECT_EQ(Screen().Row(8).substr(19, 12), shown);
+    line.carrier = true;
+  }
 }
 
 // --- AskYesNo ---
