@@ -101,7 +101,12 @@ void OpenCallerLine() {
 void StartSpyLink() {
   if (TheSession().LocalSession || platform::PresenterActive()) return;
   std::string path = platform::SpySocketPath(platform::HomeDir(), TheSession().NodeNumber);
-  if (platform::SpyListen(path, TheSession().NodeNumber)) platform::AddExitProc(platform::SpyStop);
+  std::string why;
+  if (platform::SpyListen(path, TheSession().NodeNumber, &why)) {
+    platform::AddExitProc(platform::SpyStop);
+  } else if (!why.empty()) {
+    WriteLog("No spy link for this session: " + why + ".");
+  }
 }
 
 // The terminal's exit hook closes the caller's line; a pending run-time
