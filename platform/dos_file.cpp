@@ -160,7 +160,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 
 int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode) {
   Operation();
-  if (file.IsOpen()) FileClose(file);
+  if (file.IsOpen()) FileRelease(file);
   file.path = ResolvePath(dosName);
   int flags = mode == OpenMode::Read        ? O_RDONLY
               : mode == OpenMode::Write     ? O_WRONLY
@@ -174,7 +174,7 @@ int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode) {
 
 int FileCreate(DosFile& file, const std::string& dosName) {
   Operation();
-  if (file.IsOpen()) FileClose(file);
+  if (file.IsOpen()) FileRelease(file);
   file.path = ResolvePath(dosName);
   file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   return file.fd < 0 ? OpenFail(file.path, true) : 0;
@@ -182,7 +182,7 @@ int FileCreate(DosFile& file, const std::string& dosName) {
 
 int FileOpenOrCreate(DosFile& file, const std::string& dosName) {
   Operation();
-  if (file.IsOpen()) FileClose(file);
+  if (file.IsOpen()) FileRelease(file);
   file.path = ResolvePath(dosName);
   file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   return file.fd < 0 ? OpenFail(file.path, true) : 0;
@@ -259,6 +259,8 @@ int FileClose(DosFile& file) {
   return rc != 0 ? Fail() : 0;
 }
 
+void FileRelease(DosFile& file) { static_cast<void>(FileClose(file)); }
+
 int FileRename(const std::string& fromDosName, const std::string& toDosName) {
   Operation();
   std::string from = ResolvePath(fromDosName);
@@ -305,7 +307,7 @@ int ReadWholeFile(const std::string& dosName, std::string& bytes, std::size_t ma
     if (rc != 0 || got == 0) break;
     bytes.append(buffer, got);
   }
-  FileClose(file);
+  FileRelease(file);
   return rc;
 }
 
@@ -343,7 +345,7 @@ int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines, s
       }
     }
   }
-  FileClose(file);
+  FileRelease(file);
   if (rc != 0) return rc;
   if (pending && lines.size() < maxLines) lines.push_back(line);
   return 0;
@@ -417,7 +419,7 @@ void RemoveStaleTemporaries(const std::string& dosName) {
 
 FileReplacement::~FileReplacement() {
   if (temp.empty()) return;
-  if (file.IsOpen()) FileClose(file);
+  if (file.IsOpen()) FileRelease(file);
   ::unlink(temp.c_str());
 }
 

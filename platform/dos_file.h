@@ -7,7 +7,8 @@
 // was given, so new files get the names the door chooses (upper case).
 //
 // Operations return a run-time fault code (0 = success), the way the DOS
-// program checked IOResult; callers decide whether a failure is a fault.
+// program checked IOResult; callers decide whether a failure is a fault,
+// and the compiler tells when a caller forgets to decide.
 #pragma once
 
 #include <cstddef>
@@ -51,28 +52,32 @@ struct DosFile {
   bool IsOpen() const { return fd >= 0; }
 };
 
-int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode);
+[[nodiscard]] int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode);
 // Creates or truncates the file (Rewrite).
-int FileCreate(DosFile& file, const std::string& dosName);
+[[nodiscard]] int FileCreate(DosFile& file, const std::string& dosName);
 // Opens the file for reading and writing, creating it empty when missing;
 // an existing file is never truncated, even when another node creates it
 // at the same moment.
-int FileOpenOrCreate(DosFile& file, const std::string& dosName);
+[[nodiscard]] int FileOpenOrCreate(DosFile& file, const std::string& dosName);
 // Reads up to `count` bytes; `got` tells how many arrived (0 at end of file).
-int FileRead(DosFile& file, void* buffer, std::size_t count, std::size_t& got);
-int FileWrite(DosFile& file, const void* buffer, std::size_t count);
-int FileSeek(DosFile& file, std::int64_t position);
-int FileSize(DosFile& file, std::int64_t& size);
+[[nodiscard]] int FileRead(DosFile& file, void* buffer, std::size_t count, std::size_t& got);
+[[nodiscard]] int FileWrite(DosFile& file, const void* buffer, std::size_t count);
+[[nodiscard]] int FileSeek(DosFile& file, std::int64_t position);
+[[nodiscard]] int FileSize(DosFile& file, std::int64_t& size);
 // Cuts the file at the current position.
-int FileTruncate(DosFile& file);
-int FileSync(DosFile& file);
-int FileClose(DosFile& file);
+[[nodiscard]] int FileTruncate(DosFile& file);
+[[nodiscard]] int FileSync(DosFile& file);
+[[nodiscard]] int FileClose(DosFile& file);
+// Closes a file whose close can lose nothing: it was only read, or what was
+// written to it is given up. After writing, FileClose's result tells whether
+// the data reached the file.
+void FileRelease(DosFile& file);
 
 // Like DOS, a rename never replaces what already has the new name: it then
 // fails with access denied (5).
-int FileRename(const std::string& fromDosName, const std::string& toDosName);
-int FileDelete(const std::string& dosName);
-int MakeDir(const std::string& dosName);
+[[nodiscard]] int FileRename(const std::string& fromDosName, const std::string& toDosName);
+[[nodiscard]] int FileDelete(const std::string& dosName);
+[[nodiscard]] int MakeDir(const std::string& dosName);
 
 // Reads a text file as lines, accepting CR LF and LF endings (and a lone
 // CR); a Ctrl-Z ends the text as it did under DOS. Lines are bounded as the
@@ -82,18 +87,18 @@ int MakeDir(const std::string& dosName);
 // link to /dev/zero) cannot exhaust memory.
 constexpr std::size_t kTextLineLength = 255;
 constexpr std::size_t kTextLinesMax = 10000;
-int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines,
+[[nodiscard]] int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines,
                   std::size_t maxLines = kTextLinesMax);
 
 // Reads a file into memory, at most its first `maxBytes`.
-int ReadWholeFile(const std::string& dosName, std::string& bytes,
+[[nodiscard]] int ReadWholeFile(const std::string& dosName, std::string& bytes,
                   std::size_t maxBytes = static_cast<std::size_t>(-1));
 
 // Writes a whole file through a temporary file in the same directory and a
 // rename, so a crash leaves either the old or the new file, never half.
 // Temporary files that killed rewrites of this file left behind (their
 // process is gone) are removed first, here and in BeginReplacement.
-int ReplaceFile(const std::string& dosName, const std::string& bytes);
+[[nodiscard]] int ReplaceFile(const std::string& dosName, const std::string& bytes);
 
 // Removes the temporary files that killed rewrites of this file left, as
 // ReplaceFile does; for a start-up that may not rewrite it soon.
@@ -114,8 +119,8 @@ struct FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 };
-int BeginReplacement(FileReplacement& replacement, const std::string& dosName);
-int CommitReplacement(FileReplacement& replacement);
+[[nodiscard]] int BeginReplacement(FileReplacement& replacement, const std::string& dosName);
+[[nodiscard]] int CommitReplacement(FileReplacement& replacement);
 
 // Test hook for the kill tests: the process is killed (SIGKILL, as a host
 // or the kernel would) just before the n-th file operation from now: an

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 # Run as root (or with sudo available); does nothing when all are present.
 set -e
-packages="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev
+packages="cmake g++ make pkg-config libncurses-dev zlib1g-dev libgtest-dev libgmock-dev libvterm-dev
   zip unzip arj jlha-utils lrzsz clang libclang-rt-dev"
 missing=""
 for p in $packages; do

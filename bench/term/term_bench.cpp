@@ -47,7 +47,7 @@ void OpenLine() {
   caller.Baud = 38400;
   caller.GraphicsLevel = 3;
   caller.MinutesLeft = 999;
-  session::DoorConfig& config = session::TheConfig();
+  session::DoorConfig& config = session::WritableConfig();
   config.StatusLine = 1;
   config.InactivityTimeout = 0;
   config.ColourUpper = 15;
@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
     session::TheSession().LocalSession = true;
     serial::UseLocal();
     term::PortAcquire();
-    session::TheConfig().StatusLine = 1;
-    session::TheConfig().InactivityTimeout = 0;
+    session::WritableConfig().StatusLine = 1;
+    session::WritableConfig().InactivityTimeout = 0;
     session::TheSession().MinutesLeft = 999;
     platform::LocalKeyboardAttach(0);
     term::StartInputClock();

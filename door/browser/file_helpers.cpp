@@ -10,7 +10,7 @@ std::int64_t FileSizeOf(const std::string& name) {
   if (platform::FileOpen(file, name, platform::OpenMode::Read) != 0) return 0;
   std::int64_t size = 0;
   if (platform::FileSize(file, size) != 0) size = 0;
-  platform::FileClose(file);
+  platform::FileRelease(file);
   return size;
 }
 

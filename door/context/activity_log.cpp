@@ -87,14 +87,19 @@ int AppendToLog(const std::string& lines) {
       if (platform::FileSize(file, size) == 0 && size == 0) {
         std::string header =
             "            ***  Veldrix Log File was created on " + LogDate() + ".  ***\r\n\r\n";
-        platform::FileWrite(file, header.data(), header.size());
+        int written = platform::FileWrite(file, header.data(), header.size());
+        if (written != 0) return written;  // the line is dropped
       }
-      platform::FileClose(file);
+      int closed = platform::FileClose(file);
+      if (closed != 0) return closed;
     }
   }
   if (!open) return platform::kAccessDenied;
-  platform::FileWrite(file, lines.data(), lines.size());
-  return platform::FileClose(file);
+  // A write that fails (a full disk) is reported even when the close that
+  // follows succeeds.
+  int written = platform::FileWrite(file, lines.data(), lines.size());
+  int closed = platform::FileClose(file);
+  return written != 0 ? written : closed;
 }
 
 }  // namespace

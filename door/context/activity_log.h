@@ -9,8 +9,9 @@ namespace session {
 // Appends `text` as an event line ("DD/MM/YYYY HH:MM " + 0xF9 + text, long
 // texts spread over indented lines of at most 61 characters), an empty line
 // for an empty text, or a raw line for a text starting with character 0.
-// Returns the result of the final close (0 = fine); nothing is written
-// when the log is disabled.
+// Returns 0 when the line reached the log, else the fault code of the open,
+// write or close that failed (the line is then lost, nothing else);
+// nothing is written when the log is disabled.
 int WriteLog(const std::string& text);
 
 // While a LogBatch lives, WriteLog collects the lines and the batch's end

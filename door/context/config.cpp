@@ -47,7 +47,8 @@ std::string UpperCased(std::string text) {
 
 }  // namespace
 
-DoorConfig& TheConfig() { return state.Config; }
+const DoorConfig& TheConfig() { return state.Config; }
+DoorConfig& WritableConfig() { return state.Config; }
 
 void ResetConfig() { state = ConfigState{}; }
 
@@ -136,7 +137,7 @@ void ReadConfigFile() {
   ConfigBytes bytes{};
   std::size_t got = 0;
   int rc = platform::FileRead(file, bytes.data(), bytes.size(), got);
-  platform::FileClose(file);
+  platform::FileRelease(file);
   if (rc != 0 || got < bytes.size() || bytes[0] != 1) FailVersion();
 
   DecodeConfig(bytes.data(), c);
@@ -174,7 +175,7 @@ void LoadProtocols() {
   }
   state.Protocols.Count = static_cast<int>(state.Protocols.Records.size()) - 1;
   c.ProtocolCount = static_cast<std::uint8_t>(state.Protocols.Count);
-  platform::FileClose(file);
+  platform::FileRelease(file);
 }
 
 }  // namespace session

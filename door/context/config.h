@@ -10,7 +10,12 @@
 
 namespace session {
 
-DoorConfig& TheConfig();
+// The configuration as every reader sees it: start-up reads it once and
+// nothing changes it afterwards.
+const DoorConfig& TheConfig();
+// The configuration to fill in: for its writers only (the switches and the
+// file reader below, DoorInit, and a test that sets one up).
+DoorConfig& WritableConfig();
 // The configuration, the protocol table and what the switches said, as
 // before start-up.
 void ResetConfig();

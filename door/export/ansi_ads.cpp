@@ -136,8 +136,7 @@ std::string LogSafe(const std::string& text) {
 void StoreReceived(const std::string& f, const std::string& target, const ReceiveDir& receiving) {
   if (platform::FileExists(target)) return;  // the same ad is stored already
   if (platform::SoleNameOfFile(f) && platform::RegularFileInside(f, receiving.Path())) {
-    const int rc = platform::FileRename(f, target);
-    if (rc != 0) platform::RunError(rc, "UploadAd rename");
+    platform::CheckIo(platform::FileRename(f, target), "UploadAd rename");
   } else {
     browser::CopyFile(f, target);
   }

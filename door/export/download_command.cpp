@@ -106,7 +106,8 @@ struct HostAdKeeper {
     if (platform::FileExists(ad)) {
       session::DeleteFile(copy);
     } else {
-      platform::FileRename(copy, ad);
+      // A rename that fails leaves the copy, which the next download restores.
+      static_cast<void>(platform::FileRename(copy, ad));
     }
   }
   const std::string ad = HomeFile("BBS.AD");
@@ -126,7 +127,7 @@ void WriteFileList() {
   if (rc == 0) rc = platform::FileWrite(file, list.data(), list.size());
   const int closed = platform::FileClose(file);
   if (rc == 0) rc = closed;
-  if (rc != 0) platform::RunError(rc, "DownloadList " + FileListPath());
+  platform::CheckIo(rc, "DownloadList " + FileListPath());
 }
 
 std::string ArchiverStartErrorText(int e) {

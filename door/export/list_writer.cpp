@@ -29,7 +29,7 @@ ListWriter::ListWriter(const std::string& name) {
 }
 
 ListWriter::~ListWriter() {
-  if (file_.IsOpen()) platform::FileClose(file_);
+  if (file_.IsOpen()) platform::FileRelease(file_);
 }
 
 void ListWriter::StartProgress(int total) {
@@ -45,7 +45,7 @@ void ListWriter::Finish() {
   int rc = platform::FileWrite(file_, bytes.data(), bytes.size());
   int closed = platform::FileClose(file_);
   if (rc == 0) rc = closed;
-  if (rc != 0) platform::RunError(rc, "WriteList " + file_.path);
+  platform::CheckIo(rc, "WriteList " + file_.path);
   for (int i = total_; i < 5; ++i) term::SendText(kMark);
 }
 

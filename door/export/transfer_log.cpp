@@ -1,6 +1,7 @@
 #include "door/export/transfer_log.h"
 
-#include <array>
+#include <zlib.h>
+
 #include <vector>
 
 #include "door/context/number_text.h"
@@ -19,28 +20,9 @@ constexpr int kWords = 12;
 // cut only where no path could reach.
 constexpr std::size_t kLineLength = 8192;
 
-const std::array<std::uint32_t, 256>& CrcTable() {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
-
-void Update(std::uint32_t& crc, const char* bytes, std::size_t n) {
-  const auto& table = CrcTable();
-  for (std::size_t i = 0; i < n; ++i) {
-    crc = table[(crc ^ static_cast<unsigned char>(bytes[i])) & 0xFF] ^ (crc >> 8);
-  }
-}
-
-void Check(int rc, const char* where) {
-  if (rc != 0) platform::RunError(rc, where);
+// The running CRC-32 of `n` more bytes, through zlib.
+std::uint32_t Update(std::uint32_t crc, const char* bytes, std::size_t n) {
+  return static_cast<std::uint32_t>(crc32_z(crc, reinterpret_cast<const Bytef*>(bytes), n));
 }
 
 }  // namespace
@@ -73,34 +55,27 @@ TransferLog ReadTransferLog() {
   const std::string path = platform::GetEnv("DSZLOG");
   if (path.empty() || !platform::FileExists(path)) return {};
   std::vector<std::string> lines;
-  Check(platform::ReadTextLines(path, lines), "ReadTransferLog");
+  platform::CheckIo(platform::ReadTextLines(path, lines), "ReadTransferLog");
   session::DeleteFile(path);
   return ParseTransferLine(lines.empty() ? std::string() : lines[0]);
 }
 
-std::uint32_t Crc32(const std::string& bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  Update(crc, bytes.data(), bytes.size());
-  return ~crc;
-}
+std::uint32_t Crc32(const std::string& bytes) { return Update(0, bytes.data(), bytes.size()); }
 
 std::uint32_t FileCrc32(const std::string& path) {
   platform::DosFile file;
-  Check(platform::FileOpen(file, path, platform::OpenMode::Read), "FileCrc32");
-  std::uint32_t crc = 0xFFFFFFFFu;
+  platform::CheckIo(platform::FileOpen(file, path, platform::OpenMode::Read), "FileCrc32");
+  std::uint32_t crc = 0;
   char block[4096];
   for (;;) {
     std::size_t got = 0;
     int rc = platform::FileRead(file, block, sizeof block, got);
-    if (rc != 0) {
-      platform::FileClose(file);
-      platform::RunError(rc, "FileCrc32");
-    }
+    platform::CheckIo(rc, "FileCrc32");  // the file closes as the fault unwinds
     if (got == 0) break;
-    Update(crc, block, got);
+    crc = Update(crc, block, got);
   }
-  platform::FileClose(file);
-  return ~crc;
+  platform::FileRelease(file);
+  return crc;
 }
 
 }  // namespace exporting

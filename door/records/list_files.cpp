@@ -17,7 +17,7 @@ int CountOf(const std::string& path, int unit, int& count) {
   if (rc != 0) return rc;
   std::int64_t size = 0;
   rc = platform::FileSize(file, size);
-  platform::FileClose(file);
+  platform::FileRelease(file);
   count = static_cast<int>(size / unit);
   return rc;
 }
@@ -29,7 +29,7 @@ int ReadAt(const std::string& path, std::int64_t offset, std::uint8_t* buffer, s
   std::size_t got = 0;
   rc = platform::FileSeek(file, offset);
   if (rc == 0) rc = platform::FileRead(file, buffer, size, got);
-  platform::FileClose(file);
+  platform::FileRelease(file);
   if (rc == 0 && got != size) rc = platform::kDiskReadError;
   return rc;
 }

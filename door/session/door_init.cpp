@@ -146,7 +146,7 @@ void ChooseDropFileLocal(bool localSwitch) {
 
 void DoorInit(const std::vector<std::string>& args) {
   DoorSession& s = TheSession();
-  DoorConfig& c = TheConfig();
+  DoorConfig& c = WritableConfig();
   term::ResetInterpreter();
   term::SetLocalAnsi(false);
   LocalScreenRows1To24();

@@ -41,11 +41,13 @@ void RemoveUnlessTakenOver() {
   bool takenOver = !inUse.Written.empty() && platform::FileExists(InUseFlagPath()) &&
                    platform::ReadWholeFile(InUseFlagPath(), bytes, kFlagBytes + 1) == 0 &&
                    bytes != inUse.Written;
-  if (!takenOver) platform::FileDelete(InUseFlagPath());
+  // A flag that cannot be removed stays until its expiry lets the next
+  // caller in; at the end of a session there is nothing better to do.
+  if (!takenOver) static_cast<void>(platform::FileDelete(InUseFlagPath()));
 }
 
 void Check(int rc) {
-  if (rc != 0) platform::RunError(rc, "CheckInUse");
+  platform::CheckIo(rc, "CheckInUse");
 }
 
 void Lock(platform::DosFile& flag, std::int64_t byte, platform::LockKind kind) {
@@ -60,7 +62,7 @@ void OpenFlagForCheck(platform::DosFile& flag) {
     Check(platform::FileOpenOrCreate(flag, InUseFlagPath()));
     Lock(flag, kCheckByte, platform::LockKind::Exclusive);
     if (platform::FileStillNamed(flag, InUseFlagPath())) return;
-    platform::FileClose(flag);
+    platform::FileRelease(flag);
   }
 }
 
@@ -107,7 +109,7 @@ InUseState& TheInUse() { return inUse; }
 void ReleaseInUseFlag() {
   platform::DosFile& flag = inUse.File;
   if (!inUse.Held) {
-    if (flag.IsOpen()) platform::FileClose(flag);
+    if (flag.IsOpen()) platform::FileRelease(flag);
     return;
   }
   inUse.Held = false;
@@ -126,8 +128,9 @@ void ReleaseInUseFlag() {
   ours = ours && platform::FileSeek(flag, 0) == 0 &&
          platform::FileRead(flag, bytes.data(), bytes.size(), read) == 0;
   bytes.resize(read);
-  if (ours && bytes == inUse.Written) platform::FileDelete(InUseFlagPath());
-  platform::FileClose(flag);
+  // As above: a flag that stays expires.
+  if (ours && bytes == inUse.Written) static_cast<void>(platform::FileDelete(InUseFlagPath()));
+  platform::FileRelease(flag);
 }
 
 int InUseFlagDescriptor() { return inUse.Held ? inUse.File.fd : -1; }
@@ -174,7 +177,7 @@ void CheckInUse() {
     bool writerGone = false;
     Check(platform::FileLock(flag, kSessionByte, 1, platform::LockKind::Exclusive, false, writerGone));
     if (!writerGone) {
-      platform::FileClose(flag);
+      platform::FileRelease(flag);
       RefuseCaller();
     }
     // A killed session could not remove its flag.

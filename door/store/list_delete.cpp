@@ -103,7 +103,9 @@ void DropAdvertisements(const DeleteRun& run, const BbsList& list) {
   for (std::uint32_t adId : run.AdIds) {
     bool named = false;
     for (int p = 1; p <= list.Count && !named; ++p) named = list.Entries[p]->AdId == adId;
-    if (!named) platform::FileDelete(AdFileName(platform::HomeDir(), adId));
+    // The entry is gone either way; an advertisement that cannot be
+    // removed (or is missing already) only takes disk space.
+    if (!named) static_cast<void>(platform::FileDelete(AdFileName(platform::HomeDir(), adId)));
   }
 }
 

@@ -52,23 +52,21 @@ bool Logging() { return session::TheConfig().LogDisabled == 0; }
 void LogLine(const std::string& text) {
   if (!chatLog.open) return;
   std::string line = text + "\r\n";
-  int rc = platform::FileWrite(chatLog.file, line.data(), line.size());
-  if (rc != 0) platform::RunError(rc, "SysopChat");
+  platform::CheckIo(platform::FileWrite(chatLog.file, line.data(), line.size()), "SysopChat");
 }
 
 void OpenChatLog() {
   std::string path = platform::HomeDir() + "CHAT.LOG";
   int rc = platform::FileOpen(chatLog.file, path, platform::OpenMode::Append);
   if (rc != 0) rc = platform::FileCreate(chatLog.file, path);
-  if (rc != 0) platform::RunError(rc, "SysopChat");
+  platform::CheckIo(rc, "SysopChat");
   chatLog.open = true;
 }
 
 void CloseChatLog() {
   if (!chatLog.open) return;
   chatLog.open = false;
-  int rc = platform::FileClose(chatLog.file);
-  if (rc != 0) platform::RunError(rc, "SysopChat");
+  platform::CheckIo(platform::FileClose(chatLog.file), "SysopChat");
 }
 
 // Each side's unfinished line, the sysop's first.

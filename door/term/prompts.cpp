@@ -76,8 +76,7 @@ struct FileReader {
   void Fill() {
     block.resize(4096);
     size_t got = 0;
-    int code = platform::FileRead(file, block.data(), block.size(), got);
-    if (code != 0) platform::RunError(code, "ShowFile");
+    platform::CheckIo(platform::FileRead(file, block.data(), block.size(), got), "ShowFile");
     block.resize(got);
     pos = 0;
     ended = got == 0;
@@ -127,7 +126,7 @@ bool ShowFile(const std::string& path, bool clearFirst) {
   unsigned char last = 0;
   for (;;) {
     if (stop || reader.AtEnd()) {
-      platform::FileClose(reader.file);
+      platform::FileRelease(reader.file);
       SetLocalAnsi(savedAnsi);
       SetFore(7);
       return true;
@@ -146,7 +145,7 @@ bool ShowFile(const std::string& path, bool clearFirst) {
     if (KeyWaiting()) {
       unsigned char key = GetKey();
       if (key == 27 || key == 's' || key == 'S') {
-        platform::FileClose(reader.file);
+        platform::FileRelease(reader.file);
         serial::PortPurgeOutput();
         SetLocalAnsi(savedAnsi);
         return true;

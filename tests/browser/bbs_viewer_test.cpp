@@ -85,7 +85,7 @@ TEST_F(ViewerTest, TheEntryInFull) {
 }
 
 TEST_F(ViewerTest, AnExtraFieldRearrangesTheRightColumn) {
-  session::TheConfig().ExtraFieldLabel = "Nodes";
+  session::WritableConfig().ExtraFieldLabel = "Nodes";
   Board b = Harbour();
   b.networks = "";
   MakeBoards({b});

@@ -183,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, EnterNumberTest, ::testing::ValuesIn(kNumberCa
 
 TEST_F(BrowseTest, ANumberTheFilterMaskedIsRefused) {
   MakeList(20);
-  session::TheConfig().FilterWords = 1;
-  session::TheConfig().FilterChar = '*';
+  session::WritableConfig().FilterWords = 1;
+  session::WritableConfig().FilterChar = '*';
   store::TheStore().FilterList[0] = "7";
   store::TheStore().FilterListCount = 1;
   EXPECT_EQ(Browse("17\r "), 0);
@@ -378,7 +378,7 @@ TEST_F(SysopKeysTest, TheLogViewerShowsTheLogAndKeepsIt) {
 class LogViewerRowTest : public SysopKeysTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LogViewerRowTest, TheSelectorIsOnTheQuestionsRow) {
-  session::TheConfig().LocalScreenOff = GetParam();
+  session::WritableConfig().LocalScreenOff = GetParam();
   MakeList(3);
   WriteFile("VELDRIX.LOG", "01/06/1996 11:00 \xF9One.\r\n01/06/1996 11:01 \xF9Two.\r\n");
   line.Type("L");
@@ -433,7 +433,7 @@ TEST_P(NoSysopTest, TheKeyIsAnOrdinaryKey) {
   const NoSysopCase& c = GetParam();
   MakeList(3);
   session::TheSession().SecurityLevel = static_cast<std::uint16_t>(c.level);
-  session::TheConfig().LogDisabled = c.logDisabled ? 1 : 0;
+  session::WritableConfig().LogDisabled = c.logDisabled ? 1 : 0;
   Browse(c.keys);
   EXPECT_EQ(Visible(Sent()).find(c.absent), std::string::npos);
   EXPECT_EQ(store::TheList().Count, 3);
@@ -475,7 +475,7 @@ TEST_F(BrowseTest, AddOnAFullListSaysSo) {
 
 TEST_F(BrowseTest, AutoAddOnAFullListEndsForced) {
   MakeList(500);
-  session::TheConfig().AutoAdd = true;
+  session::WritableConfig().AutoAdd = true;
   EXPECT_EQ(Browse(" "), 0);
   EXPECT_EQ(RowText(1), "Sorry, But The Maximum Number Of BBSs Have Been Exceeded!");
   EXPECT_EQ(Visible(Sent()).find("Returning To"), std::string::npos);
@@ -484,7 +484,7 @@ TEST_F(BrowseTest, AutoAddOnAFullListEndsForced) {
 
 TEST_F(BrowseTest, AutoAddEndsNormally) {
   MakeList(3);
-  session::TheConfig().AutoAdd = true;
+  session::WritableConfig().AutoAdd = true;
   line.Type(kEscape);  // the editor's first field, then "Abort?"
   line.Type("Y", 100);
   EXPECT_EQ(Browse(""), 0);

@@ -52,8 +52,8 @@ int BrowserTest::Run(const std::string& keys, const std::function<void()>& fn) {
   line.Type(keys);
   gLine = &line;
   gIdleRedraws = 0;
-  session::TheConfig().StatusLine = 1;
-  session::TheConfig().InactivityTimeout = 600;  // a safety net only
+  session::WritableConfig().StatusLine = 1;
+  session::WritableConfig().InactivityTimeout = 600;  // a safety net only
   term::SetStatusLineRedraw(HangUpWhenIdle);
   int code = testsupport::ExitCodeOf(fn);
   term::SetStatusLineRedraw(nullptr);

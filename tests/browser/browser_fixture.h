@@ -43,7 +43,7 @@ class BrowserTest : public testsupport::TermTest {
     term::TheOutput().LocalAnsi = true;  // as in a session
     browser::ResetBrowser();
     session::TheInUse().Held = true;  // the session took INUSE.FLG
-    session::DoorConfig& c = session::TheConfig();
+    session::DoorConfig& c = session::WritableConfig();
     c.ColourBracket = kBracket;
     c.ColourBarText = kBarText;
     c.ColourHighlight = kHighlight;

@@ -191,8 +191,8 @@ TEST_F(FieldLookTest, BackspaceInAFullFieldKeepsTheCursorOnTheLastColumn) {
 }
 
 TEST_F(FieldLookTest, TheFilterMasksTheFinishedText) {
-  session::TheConfig().FilterWords = 1;
-  session::TheConfig().FilterChar = '*';
+  session::WritableConfig().FilterWords = 1;
+  session::WritableConfig().FilterChar = '*';
   store::TheStore().FilterList[0] = "DARN";
   store::TheStore().FilterListCount = 1;
   std::string text;

@@ -94,7 +94,7 @@ class KeptFieldTest : public EditorTest, public ::testing::WithParamInterface<Ke
 
 TEST_P(KeptFieldTest, AnEditSavesWhatTheCallerLeftAlone) {
   const KeptFieldCase& c = GetParam();
-  session::TheConfig().PhoneMask = c.mask;
+  session::WritableConfig().PhoneMask = c.mask;
   Board b = Harbour();
   b.hours = "Mon-Fri 9-5p";
   b.phone = "902-555-0101";  // written under the mask ###-###-####
@@ -197,8 +197,8 @@ class AddTest : public EditorTest, public ::testing::WithParamInterface<AddCase>
 
 TEST_P(AddTest, ABoardThroughEveryField) {
   const AddCase& c = GetParam();
-  session::TheConfig().PhoneMask = c.mask;
-  session::TheConfig().ExtraFieldLabel = c.extraLabel;
+  session::WritableConfig().PhoneMask = c.mask;
+  session::WritableConfig().ExtraFieldLabel = c.extraLabel;
   session::TheSession().Baud = 0;  // a local caller
   MakeBoards({Harbour()});
   Keys(Join({{"zephyr point\r", "\r", c.phoneKeys, "ottawa\r", "mystic\r", kRight + "\r", "\r",
@@ -324,7 +324,7 @@ class BackTest : public EditorTest, public ::testing::WithParamInterface<BackCas
 
 TEST_P(BackTest, UpGoesBackThroughTheForm) {
   const BackCase& c = GetParam();
-  session::TheConfig().ExtraFieldLabel = c.extraLabel;
+  session::WritableConfig().ExtraFieldLabel = c.extraLabel;
   MakeBoards({Harbour()});
   Keys(Join({kToHours, c.afterHours}));
   Run("", [] { browser::AddEntry(); });
@@ -408,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, BaudSelectTest, ::testing::ValuesIn(kBaudCases),
 
 TEST_F(EditorTest, TheMaximumSelectorDimsTheSpeedsBelowTheMinimum) {
   MakeBoards({Harbour()});
-  session::TheConfig().ColourShimmer = 2;
+  session::WritableConfig().ColourShimmer = 2;
   Run("", [] { browser::BaudSelect(5, 3, 1); });
   EXPECT_EQ(RowText(21), " MAXIMUM Baud Rate:    [\xFA" "2400\xFA]  [\xFA" "9600\xFA]  [\xFA" "14.4\xFA]  "
                          "[\xFA" "16.8\xFA]  [\xFA" "19.2\xFA]");

@@ -121,8 +121,8 @@ TEST_P(TemplateTest, HeadingsAndRows) {
   MakeList(1);
   Entry(1).SysOp = "Ann Sysop";
   Entry(1).Hours = "24 Hours";
-  session::TheConfig().ListTemplate = c.listTemplate;
-  session::TheConfig().ExtraFieldLabel = "Extra";
+  session::WritableConfig().ListTemplate = c.listTemplate;
+  session::WritableConfig().ExtraFieldLabel = "Extra";
   store::TheStore().PhoneWidth = c.phoneWidth;
   Browse("");
   EXPECT_EQ(RowText(3).substr(7), c.headings);
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, TemplateTest, ::testing::ValuesIn(kTemplates
 TEST_F(ListScreenTest, ATemplateWiderThanTheScreenIsCutAtColumn80) {
   MakeList(40);
   for (int n = 1; n <= 40; ++n) Entry(n).SysOp = "Sysop Of Board " + std::to_string(n);
-  session::TheConfig().ListTemplate = "%N %S %P %L %O %H";  // 106 columns from column 8
+  session::WritableConfig().ListTemplate = "%N %S %P %L %O %H";  // 106 columns from column 8
   store::TheStore().PhoneWidth = 14;
   EXPECT_EQ(Browse("N"), 0);
   const std::string headings =
@@ -161,10 +161,10 @@ TEST_F(ListScreenTest, ATemplateWiderThanTheScreenIsCutAtColumn80) {
 // Row 4 is the number column's shimmer and then one shimmer per field,
 // each starting from the shimmer colour, with plain blanks between them.
 TEST_F(ListScreenTest, EachUnderlineIsAShimmerOfItsOwn) {
-  session::TheConfig().ListTemplate = "%N %P";
+  session::WritableConfig().ListTemplate = "%N %P";
   store::TheStore().PhoneWidth = 12;
   for (int style : {0, 1}) {
-    session::TheConfig().ShimmerStyle = static_cast<std::uint8_t>(style);
+    session::WritableConfig().ShimmerStyle = static_cast<std::uint8_t>(style);
     for (std::uint32_t seed : {1u, 7u, 12345u}) {
       term::SetColour(7, 0);
       platform::SeedRandom(seed);
@@ -185,7 +185,7 @@ TEST_F(ListScreenTest, EachUnderlineIsAShimmerOfItsOwn) {
 
 TEST_F(ListScreenTest, TheTemplateColourOrTint) {
   MakeList(1);
-  session::TheConfig().ListTemplate = "@E%N @0%P";
+  session::WritableConfig().ListTemplate = "@E%N @0%P";
   Browse("");
   EXPECT_EQ(Cell(8, 5).fore, 14) << "template colour E";
   EXPECT_EQ(Cell(9, 5).fore, 14);

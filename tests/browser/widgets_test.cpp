@@ -206,8 +206,8 @@ class FilterTextTest : public BrowserTest, public ::testing::WithParamInterface<
 
 TEST_P(FilterTextTest, MasksTheWords) {
   const FilterCase& c = GetParam();
-  session::TheConfig().FilterWords = 1;
-  session::TheConfig().FilterChar = static_cast<std::uint8_t>(c.filterChar);
+  session::WritableConfig().FilterWords = 1;
+  session::WritableConfig().FilterChar = static_cast<std::uint8_t>(c.filterChar);
   store::StoreState& st = store::TheStore();
   for (std::size_t i = 0; i < c.words.size(); ++i) st.FilterList[i] = c.words[i];
   st.FilterListCount = static_cast<int>(c.words.size());
@@ -228,8 +228,8 @@ TEST_F(BrowserTest, TheFilterIsOffUnlessSwitchedOn) {
 }
 
 TEST_F(BrowserTest, TheAtSignMasksWithRandomSymbols) {
-  session::TheConfig().FilterWords = 1;
-  session::TheConfig().FilterChar = '@';
+  session::WritableConfig().FilterWords = 1;
+  session::WritableConfig().FilterChar = '@';
   store::TheStore().FilterList[0] = "DARNATION";
   store::TheStore().FilterListCount = 1;
   std::string text = "a darnation b";

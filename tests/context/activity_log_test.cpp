@@ -10,6 +10,7 @@
 #include "door/context/visit_file.h"
 #include "door/records/day_number.h"
 #include "platform/clock.h"
+#include "platform/run_error.h"
 #include "tests/support/door_state.h"
 
 namespace {
@@ -40,6 +41,17 @@ TEST_F(LogTest, TheFirstLineCreatesTheLogWithItsHeader) {
   clock.Set(1996, 6, 1, 9, 5, 0);
   session::WriteLog("Again");
   EXPECT_EQ(LogText(), kHeader + kPrefix + "Hello\r\n" + "01/06/1996 09:05 \xF9" + "Again\r\n");
+}
+
+// A line that cannot be written (the disk is full) is reported, though the
+// log opens and closes without a complaint.
+TEST_F(LogTest, AWriteThatFailsIsReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  std::filesystem::create_symlink("/dev/full", home + "VELDRIX.LOG");
+  EXPECT_EQ(session::WriteLog("Lost"), platform::kDiskWriteError);
+  std::filesystem::remove(home + "VELDRIX.LOG");
+  EXPECT_EQ(session::WriteLog("Kept"), 0);
+  EXPECT_EQ(LogText(), kHeader + kPrefix + "Kept\r\n");
 }
 
 // A batch's lines keep their order and their own time, and reach the log
@@ -98,12 +110,12 @@ TEST_F(LogTest, EmptyAndRawLines) {
 }
 
 TEST_F(LogTest, ADisabledLogIsNeitherCreatedNorChanged) {
-  session::TheConfig().LogDisabled = 1;
+  session::WritableConfig().LogDisabled = 1;
   session::WriteLog("nothing");
   EXPECT_FALSE(std::filesystem::exists(home + "VELDRIX.LOG"));
-  session::TheConfig().LogDisabled = 0;
+  session::WritableConfig().LogDisabled = 0;
   session::WriteLog("one");
-  session::TheConfig().LogDisabled = 1;
+  session::WritableConfig().LogDisabled = 1;
   session::WriteLog("two");
   EXPECT_EQ(Events(), kPrefix + "one\r\n");
 }

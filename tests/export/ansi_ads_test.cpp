@@ -92,7 +92,7 @@ class AnsiAdsTest : public ExportTest {
     const auto main = session::EncodeConfig(config);
     const auto rec = session::EncodeProtocol(r);
     WriteFile("VELDRIX.CFG", std::string(main.begin(), main.end()) + std::string(rec.begin(), rec.end()));
-    session::TheConfig().ProtocolCount = 1;
+    session::WritableConfig().ProtocolCount = 1;
     session::TheProtocols().FileCount = 1;
     session::LoadProtocols();
   }
@@ -108,7 +108,7 @@ class AnsiAdsTest : public ExportTest {
     if (!localKeys.empty()) platform::LocalKeyboardPush(localKeys + " ");
     gLine = &line;
     gAnswers = 0;
-    session::TheConfig().InactivityTimeout = 600;
+    session::WritableConfig().InactivityTimeout = 600;
     term::SetStatusLineRedraw(AnswerThenHangUp);
     testsupport::ExitCodeOf(fn);
     term::SetStatusLineRedraw(nullptr);
@@ -169,7 +169,7 @@ TEST_F(AnsiAdsTest, RefusedUploadsLeaveTheEntryAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& [k, v] : c.fake) Fake(k, v == "KEEP" ? home + "KEEP.TXT" : v);
-    session::TheConfig().MaxAdSize = static_cast<std::uint16_t>(c.maxAd);
+    session::WritableConfig().MaxAdSize = static_cast<std::uint16_t>(c.maxAd);
     ClearSent();
     EXPECT_EQ(Upload(1), 0);
     EXPECT_TRUE(Shown(c.shown)) << browsertest::Visible(Sent());
@@ -287,7 +287,7 @@ TEST_F(AnsiAdsTest, TheNamedFileIsStoredAsACopyUnlessTheUploadBroughtIt) {
 }
 
 TEST_F(AnsiAdsTest, AdOfExactlyTheLimitIsTaken) {
-  session::TheConfig().MaxAdSize = static_cast<std::uint16_t>(kAd.size());
+  session::WritableConfig().MaxAdSize = static_cast<std::uint16_t>(kAd.size());
   EXPECT_EQ(Upload(1), 0);
   EXPECT_EQ(Entry(1).AdId, exporting::Crc32(kAd));
 }
@@ -308,7 +308,7 @@ TEST_F(AnsiAdsTest, WithoutDszlogOrProtocolARemoteCallerIsTurnedAway) {
 
 TEST_F(AnsiAdsTest, LocalSysopCopiesAFileWithoutSizeLimit) {
   LocalCaller();
-  session::TheConfig().MaxAdSize = 1;
+  session::WritableConfig().MaxAdSize = 1;
   // The field takes 32 characters: the file is reached from the current directory.
   testsupport::ChangeDir inHome(home);
   EXPECT_EQ(Upload(1, "ad.ans\r"), 0);

@@ -37,7 +37,7 @@ class DownloadTest : public ExportTest {
  protected:
   void SetUp() override {
     ExportTest::SetUp();
-    session::DoorConfig& c = session::TheConfig();
+    session::DoorConfig& c = session::WritableConfig();
     c.Archiver = 1;
     c.ListFormats = 0x1F;
     c.PhoneMask = "###-###-####";
@@ -65,7 +65,7 @@ class DownloadTest : public ExportTest {
       bytes.append(encoded.begin(), encoded.end());
     }
     WriteFile("VELDRIX.CFG", bytes);
-    session::TheConfig().ProtocolCount = config.ProtocolCount;
+    session::WritableConfig().ProtocolCount = config.ProtocolCount;
     session::TheProtocols().FileCount = config.ProtocolCount;
     session::LoadProtocols();
   }
@@ -184,7 +184,7 @@ TEST_F(DownloadTest, EscapeInTheFirstProtocolMenuEndsTheCommand) {
 }
 
 TEST_F(DownloadTest, NoFormatsLeavesNothingToCreate) {
-  session::TheConfig().ListFormats = 0;
+  session::WritableConfig().ListFormats = 0;
   Download(kCreate);
   EXPECT_EQ(RowText(15).substr(30, 18), "Nothing to create!");
   EXPECT_TRUE(Leftovers().empty());
@@ -203,7 +203,7 @@ TEST_F(DownloadTest, BitsAboveTheFormatsAreIgnored) {
     SCOPED_TRACE(c.name);
     exporting::ResetExport();
     WriteFile("VELDRIX.LOG", "");
-    session::TheConfig().ListFormats = c.configured;
+    session::WritableConfig().ListFormats = c.configured;
     ClearSent();
     Download(kCreate);
     EXPECT_EQ(exporting::ListFormats() & ~exporting::kAllFormats, 0);
@@ -335,8 +335,8 @@ TEST_F(DownloadTest, ArchiverMissingOrFailingSendsNothingAndCleansUp) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    session::TheConfig().ArchiverPath = c.path;
-    session::TheConfig().Archiver = static_cast<std::uint8_t>(c.archiver);
+    session::WritableConfig().ArchiverPath = c.path;
+    session::WritableConfig().Archiver = static_cast<std::uint8_t>(c.archiver);
     ClearSent();
     Download(kCreate);
     EXPECT_EQ(RowText(22).substr(1, std::string(c.message).size()), c.message);
@@ -353,7 +353,7 @@ TEST_F(DownloadTest, ArchiverThatMakesNoArchiveLeavesNothingBehind) {
   std::filesystem::create_directories(home + "bin");
   WriteFile("bin/zip", "#!/bin/sh\nexit 0\n");
   ::chmod((home + "bin/zip").c_str(), 0755);
-  session::TheConfig().ArchiverPath = home + "bin/";
+  session::WritableConfig().ArchiverPath = home + "bin/";
   Download(kCreate);
   EXPECT_EQ(RowText(22).substr(1, 43), "Not Enough Memory To Run External Archiver.");
   EXPECT_EQ(RowText(15).substr(50, 5), "Done!");
@@ -375,7 +375,7 @@ TEST_F(DownloadTest, FailedWriterIsSkippedAndUncheckedNextTime) {
 }
 
 TEST_F(DownloadTest, AllFormatsFailingLeavesNothingToSend) {
-  session::TheConfig().ListFormats = 0x04;
+  session::WritableConfig().ListFormats = 0x04;
   ASSERT_EQ(::mkdir((home + "TELIX.FON").c_str(), 0755), 0);
   Download(kCreate);
   EXPECT_EQ(RowText(17).substr(26, 16), "Nothing To Send!");
@@ -412,7 +412,7 @@ namespace exporttest {
 namespace {
 
 TEST_F(DownloadTest, ArchiverCommandLines) {
-  session::TheConfig().ListFileName = "VLIST";
+  session::WritableConfig().ListFileName = "VLIST";
   const std::string h = home;
   const struct {
     int type;
@@ -430,7 +430,7 @@ TEST_F(DownloadTest, ArchiverCommandLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    session::TheConfig().ArchiverPath = c.path;
+    session::WritableConfig().ArchiverPath = c.path;
     EXPECT_EQ(exporting::ArchiverCommand(c.type), c.command);
   }
 }

@@ -16,7 +16,7 @@ class ExportTest : public browsertest::BrowserTest {
   void SetUp() override {
     BrowserTest::SetUp();
     exporting::ResetExport();
-    session::TheConfig().ListFileName = "VLIST";
+    session::WritableConfig().ListFileName = "VLIST";
     WriteFile("VELDRIX.DAT", "");
   }
 

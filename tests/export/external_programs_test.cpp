@@ -114,7 +114,7 @@ TEST_F(ExternalProgramsTest, ProtocolMacrosInEitherCaseKeepTheLetterCase) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.templ);
-    session::TheConfig().LockedBaud = c.locked;
+    session::WritableConfig().LockedBaud = c.locked;
     EXPECT_EQ(exporting::ProtocolCommand(c.templ, c.macro, c.value), c.command);
   }
 }
@@ -289,6 +289,37 @@ TEST_F(ExternalProgramsTest, FileCrc32IsThePkzipCrc) {
   EXPECT_EQ(exporting::FileCrc32(home + "BIG"), exporting::Crc32(big));
   EXPECT_EQ(exporting::Crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
 }
+
+// The advertisements the tests upload keep the CRC-32 (and so the AdId and
+// the file name in DATA) they have always had.
+struct AdCrcCase {
+  const char* name;
+  std::string bytes;
+  std::uint32_t crc;
+};
+
+std::string SevenfoldBytes(int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += static_cast<char>(i * 7);
+  return bytes;
+}
+
+class AdCrcTest : public ExternalProgramsTest, public ::testing::WithParamInterface<AdCrcCase> {};
+
+TEST_P(AdCrcTest, KeepsItsValue) {
+  WriteFile("AD", GetParam().bytes);
+  EXPECT_EQ(exporting::FileCrc32(home + "AD"), GetParam().crc);
+  EXPECT_EQ(exporting::Crc32(GetParam().bytes), GetParam().crc);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredAds, AdCrcTest,
+    ::testing::Values(AdCrcCase{"Harbour", "\x1b[1;33mCall The Harbour!\x1b[0m\r\n", 0x76268DB1u},
+                      AdCrcCase{"NightSignal", "\x1b[1;36mThe Night Signal - call now\x1b[0m\r\n", 0xCE1A9A13u},
+                      AdCrcCase{"TestBoard", "Call Test Board!\r\n", 0x7A82ACC2u},
+                      // Over two of the reader's 4096-byte blocks.
+                      AdCrcCase{"TenThousandBytes", SevenfoldBytes(10000), 0xA0B70144u}),
+    [](const ::testing::TestParamInfo<AdCrcCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace exporttest

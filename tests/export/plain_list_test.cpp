@@ -147,7 +147,7 @@ TEST_F(PlainListTest, BannerCentresTheHostBoardsName) {
   } cases[] = {{"Thirteen Char", 25}, {"", 31}, {std::string(26, 'L'), 18}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    session::TheConfig().BbsName = c.name;
+    session::WritableConfig().BbsName = c.name;
     ASSERT_TRUE(exporting::WritePlainList());
     EXPECT_EQ(Written(), Banner(std::string(c.pad, ' ') + "Downloaded from " +
                                 session::TheConfig().BbsName.str() + "."));

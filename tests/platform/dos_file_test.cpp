@@ -141,7 +141,7 @@ TEST(DosFile, ReadsWritesSeeksTruncatesRenamesAndDeletes) {
   std::size_t got = 0;
   ASSERT_EQ(platform::FileRead(file, buffer, sizeof buffer, got), 0);
   EXPECT_EQ(std::string(buffer, got), "01xy");
-  platform::FileClose(file);
+  ASSERT_EQ(platform::FileClose(file), 0);
 
   EXPECT_EQ(platform::FileRename(dir / "A.DAT", dir / "B.DAT"), 0);
   EXPECT_FALSE(dir.Exists("A.DAT"));
@@ -327,8 +327,8 @@ TEST(DosFile, AppendingWritersNeverOverwriteEachOther) {
   ASSERT_EQ(platform::FileWrite(first, "node 1\r\n", 8), 0);
   ASSERT_EQ(platform::FileWrite(second, "node 2\r\n", 8), 0);
   ASSERT_EQ(platform::FileWrite(first, "node 1 again\r\n", 14), 0);
-  platform::FileClose(first);
-  platform::FileClose(second);
+  ASSERT_EQ(platform::FileClose(first), 0);
+  ASSERT_EQ(platform::FileClose(second), 0);
   EXPECT_EQ(dir.Read("VELDRIX.LOG"), "header\r\nnode 1\r\nnode 2\r\nnode 1 again\r\n");
 }
 
@@ -337,11 +337,11 @@ TEST(DosFile, OpenOrCreateKeepsWhatIsThere) {
   platform::DosFile file;
   ASSERT_EQ(platform::FileOpenOrCreate(file, dir / "VELDRIX.USR"), 0);
   ASSERT_EQ(platform::FileWrite(file, "record", 6), 0);
-  platform::FileClose(file);
+  ASSERT_EQ(platform::FileClose(file), 0);
   ASSERT_EQ(platform::FileOpenOrCreate(file, dir / "veldrix.usr"), 0);
   std::int64_t size = 0;
-  platform::FileSize(file, size);
-  platform::FileClose(file);
+  ASSERT_EQ(platform::FileSize(file, size), 0);
+  ASSERT_EQ(platform::FileClose(file), 0);
   EXPECT_EQ(size, 6);
   EXPECT_EQ(platform::FileOpenOrCreate(file, dir / "NODIR/X"), platform::kPathNotFound);
 }

@@ -36,13 +36,13 @@ TEST_F(TermTest, AcquireInitialisesAndSetsTheCallersSpeed) {
 
 TEST_F(TermTest, ALockedSpeedWins) {
   line.calls.clear();
-  session::TheConfig().LockedBaud = 38400;
+  session::WritableConfig().LockedBaud = 38400;
   term::PortAcquire();
   EXPECT_EQ(line.calls, (Calls{"05", "04", "00:23"}));
 }
 
 TEST_F(TermTest, FossilNoInitOnlyPurges) {
-  session::TheConfig().FossilNoInit = 1;
+  session::WritableConfig().FossilNoInit = 1;
   line.calls.clear();
   EXPECT_TRUE(term::PortAcquire());
   EXPECT_EQ(line.calls, (Calls{"09", "0A"}));
@@ -52,7 +52,7 @@ TEST_F(TermTest, FossilNoInitOnlyPurges) {
 }
 
 TEST_F(TermTest, FossilNoInitNeverDeinitialisesAroundAnExternalProgram) {
-  session::TheConfig().FossilNoInit = 1;
+  session::WritableConfig().FossilNoInit = 1;
   line.calls.clear();
   term::PortAcquire();
   term::SendText("before");

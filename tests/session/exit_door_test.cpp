@@ -26,7 +26,7 @@ class ExitDoorTest : public ::testing::Test {
     serial::UseLocal();
     s.GraphicsLevel = 3;
     s.UserName = "Ann Lee";
-    session::TheConfig().BbsName = "Harbour Lights";
+    session::WritableConfig().BbsName = "Harbour Lights";
     term::TheOutput().LocalAnsi = true;
     home.Write("INUSE.FLG", std::string(6, '\x01'));
     session::TheInUse().Held = true;

@@ -166,7 +166,7 @@ TEST_F(CheckInUseTest, AFlagWhoseWriterHasEndedIsTakenOverAndLogged) {
   bool got = true;
   EXPECT_EQ(platform::FileLock(next, session::kInUseSessionByte, 1, platform::LockKind::Exclusive, false, got), 0);
   EXPECT_FALSE(got);
-  platform::FileClose(next);
+  EXPECT_EQ(platform::FileClose(next), 0);
   session::ReleaseInUseFlag();
   EXPECT_FALSE(home.Exists("INUSE.FLG"));
 }

@@ -53,7 +53,7 @@ class InitialiseStoreTest : public StoreTest {
     // A screen's ending (a hang-up at the lock-out notice) ends the session
     // as start-up has it do.
     term::SetSessionEnding(session::ExitDoor);
-    session::DoorConfig& c = session::TheConfig();
+    session::DoorConfig& c = session::WritableConfig();
     c.PurgeDays = 10;
     c.PhoneMask = "###-####";
     c.ProtocolCount = 1;

@@ -48,7 +48,7 @@ void TermTest::SetUp() {
   caller.GraphicsLevel = 3;
   caller.MinutesLeft = 60;
   caller.LocalSession = false;
-  session::DoorConfig& config = session::TheConfig();
+  session::DoorConfig& config = session::WritableConfig();
   config.ColourUpper = 15;
   config.ColourLower = 7;
   config.ColourDigit = 14;

@@ -18,7 +18,7 @@ FlagHolder::FlagHolder(const std::string& flagPath, const std::string& bytes) {
 FlagHolder::~FlagHolder() { Die(); }
 
 void FlagHolder::Die() {
-  if (file_.IsOpen()) platform::FileClose(file_);
+  if (file_.IsOpen()) platform::FileRelease(file_);
 }
 
 }  // namespace testsupport

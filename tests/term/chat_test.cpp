@@ -32,7 +32,7 @@ class ChatTest : public TermTest {
     TermTest::SetUp();
     InstallSysopConsole();
     TheOutput().LocalAnsi = true;
-    session::TheConfig().SysopName = "The Sysop";
+    session::WritableConfig().SysopName = "The Sysop";
     TheInput().TickerMode = kTickerMainList;
   }
   // Alt-C at the local keyboard, then the sysop's keys; the caller's keys
@@ -94,7 +94,7 @@ TEST_F(ChatTest, TheLogHoldsEveryFinishedLineAndTheUnfinishedOnesAtTheEnd) {
 }
 
 TEST_F(ChatTest, WithTheLogDisabledNothingIsWritten) {
-  session::TheConfig().LogDisabled = 1;
+  session::WritableConfig().LogDisabled = 1;
   Chat("quiet\r\x1b", "");
   EXPECT_FALSE(std::filesystem::exists(home + "CHAT.LOG"));
   EXPECT_EQ(LogText(), "");

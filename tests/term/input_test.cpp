@@ -158,7 +158,7 @@ TEST_F(TermTest, TheStatusLineRedrawRunsAtTheStartAndTwiceASecondOfAKeyWait) {
       {0, 1730, {}},
   };
   for (const Case& c : cases) {
-    session::TheConfig().StatusLine = c.statusLine;
+    session::WritableConfig().StatusLine = c.statusLine;
     SetStatusLineRedraw(RecordRedraw);
     gRedrawTimes.clear();
     std::int64_t start = clock.MonotonicMs();
@@ -192,7 +192,7 @@ TEST_F(TermTest, LostCarrierWhileWaiting) {
 }
 
 TEST_F(TermTest, InactivityEndsTheSession) {
-  session::TheConfig().InactivityTimeout = 5;
+  session::WritableConfig().InactivityTimeout = 5;
   EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
   EXPECT_EQ(Screen().RowText(24), " WARNING!  Brain Inactivity!  Returning To BBS...");
   EXPECT_NE(LogText().find("User ejected from Veldrix due to inactivity."), std::string::npos);
@@ -201,14 +201,14 @@ TEST_F(TermTest, InactivityEndsTheSession) {
 }
 
 TEST_F(TermTest, InactivityWhileOnlyPolling) {
-  session::TheConfig().InactivityTimeout = 5;
+  session::WritableConfig().InactivityTimeout = 5;
   clock.Advance(6000);
   EXPECT_EQ(ExitCodeOf([] { KeyWaiting(); }), 0);
   EXPECT_EQ(Screen().RowText(24), "  WARNING!  Brain Inactivity!  Returning To BBS...");
 }
 
 TEST_F(TermTest, AKeyRestartsTheInactivityTimer) {
-  session::TheConfig().InactivityTimeout = 5;
+  session::WritableConfig().InactivityTimeout = 5;
   line.Type("a", 4000);
   line.Type("b", 8000);
   EXPECT_EQ(GetKey(), 'a');
@@ -216,7 +216,7 @@ TEST_F(TermTest, AKeyRestartsTheInactivityTimer) {
 }
 
 TEST_F(TermTest, NoTimeoutWhenSwitchedOff) {
-  session::TheConfig().InactivityTimeout = 0;
+  session::WritableConfig().InactivityTimeout = 0;
   line.Type("k", 90 * 1000);
   EXPECT_EQ(GetKey(), 'k');
 }
@@ -248,7 +248,7 @@ TEST_F(TermTest, AWallClockStepCountsNeitherAsInactivityNorAsTimeUsed) {
   const std::int64_t kHour = 3600 * 1000;
   for (std::int64_t step : {-kHour, kHour, -30 * kHour / 3600, 23 * kHour}) {
     SCOPED_TRACE(step);
-    session::TheConfig().InactivityTimeout = 60;
+    session::WritableConfig().InactivityTimeout = 60;
     session::TheSession().MinutesLeft = 30;
     StartInputClock();
     clock.Advance(2000);
@@ -343,7 +343,7 @@ TEST_F(TermTest, TheTimersCarryOnAcrossMidnight) {
   line.Type("k", 15 * 1000);  // 00:00:05
   EXPECT_EQ(GetKey(), 'k');
   EXPECT_NE(Screen().RowText(24), "");  // the ticker ran after midnight
-  session::TheConfig().InactivityTimeout = 10;
+  session::WritableConfig().InactivityTimeout = 10;
   EXPECT_EQ(ExitCodeOf([] { GetKey(); }), 0);
   EXPECT_NE(LogText().find("User ejected from Veldrix due to inactivity."), std::string::npos);
   EXPECT_EQ(platform::Now().hour, 0);
@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, SessionEndingTest,
     ::testing::Values(
         EndingCase{"CarrierLoss", [](testsupport::FakeLine& line) { line.DropCarrier(); }, "Lost carrier."},
-        EndingCase{"Inactivity", [](testsupport::FakeLine&) { session::TheConfig().InactivityTimeout = 5; },
+        EndingCase{"Inactivity", [](testsupport::FakeLine&) { session::WritableConfig().InactivityTimeout = 5; },
                    "due to inactivity."},
         EndingCase{"TimeLimit", [](testsupport::FakeLine&) { session::TheSession().MinutesLeft = 0; },
                    "Time limit exceeded."}),

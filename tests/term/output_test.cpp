@@ -140,7 +140,7 @@ TEST_F(TermTest, LocalSessionSendsNothingAndTestsNoCarrier) {
 TEST_F(TermTest, WithTheScreenOffTheConsoleStillFollowsTheCaller) {
   for (bool screenOff : {false, true}) {
     SCOPED_TRACE(screenOff ? "screen off" : "screen on");
-    session::TheConfig().LocalScreenOff = screenOff;
+    session::WritableConfig().LocalScreenOff = screenOff;
     TheOutput().LocalAnsi = true;
     ClearScreen();
     GotoXY(5, 3);
@@ -228,8 +228,8 @@ TEST_F(TermTest, HeaderInSearchMode) {
 }
 
 TEST_F(TermTest, RuleOnRow23WithThreeTones) {
-  session::TheConfig().ShimmerStyle = 1;
-  session::TheConfig().ColourShimmer = 3;
+  session::WritableConfig().ShimmerStyle = 1;
+  session::WritableConfig().ColourShimmer = 3;
   bool seen[16] = {};
   for (std::uint32_t seed = 1; seed <= 4; ++seed) {
     platform::SeedRandom(seed);

@@ -115,7 +115,7 @@ TEST_F(PromptTest, PlainCallersGetThePlainPrompt) {
 }
 
 TEST_F(PromptTest, TheClockRunsOutWhilePaused) {
-  session::TheConfig().StatusLine = 0;  // the pause checks the limit anyway
+  session::WritableConfig().StatusLine = 0;  // the pause checks the limit anyway
   session::TheSession().MinutesLeft = 1;
   clock.Advance(59 * 1000);
   line.Type("k", 5000);
@@ -198,7 +198,7 @@ TEST_F(PromptTest, OtherKeysWhileStreamingAreDropped) {
 // Paused animation keeps running.
 TEST_F(PromptTest, SwallowedBytesNeitherStopTheFileNorThePausedAnimation) {
   const std::string cases[] = {std::string(1, '\0'), "\x01", "\x0e", std::string("\r\0", 2)};
-  session::TheConfig().InactivityTimeout = 30;  // a frozen screen ends the test
+  session::WritableConfig().InactivityTimeout = 30;  // a frozen screen ends the test
   for (const std::string& bytes : cases) {
     SCOPED_TRACE(static_cast<int>(bytes.back()));
     ClearSent();

@@ -137,7 +137,7 @@ TEST_F(StatusLineTest, FOneShowsTheKeyHelpAndAgainBringsTheStatusLineBack) {
 }
 
 TEST_F(StatusLineTest, FOneWithoutTheStatusLineOnlyChangesTheFlags) {
-  session::TheConfig().StatusLine = 0;
+  session::WritableConfig().StatusLine = 0;
   ToggleHelpLine();
   EXPECT_EQ(Row25(), "");
   EXPECT_TRUE(TheStatusLine().HelpLineShown);
@@ -176,7 +176,7 @@ TEST_F(StatusLineTest, PageDownPastTheLimitEndsTheSessionAtTheNextRedraw) {
 }
 
 TEST_F(StatusLineTest, AltTEjectsTheCallerWithANotice) {
-  session::TheConfig().BbsName = "Harbour Lights";
+  session::WritableConfig().BbsName = "Harbour Lights";
   platform::ConsoleGotoXY(1, 5);
   platform::ConsoleWriteText("the list");
   platform::LocalKeyboardPush(std::string("\0\x14", 2));

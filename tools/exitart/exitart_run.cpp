@@ -21,8 +21,7 @@ std::string ChooseAndRecord(ExitArtConfig& cfg, const std::string& cfgPath) {
   WriteTinted(cfg.RandomMode != 0 ? "Selection Mode: Random|" : "Selection Mode: Sequential|");
   int choice = ChooseTemplate(cfg);
   cfg.LastTemplate = static_cast<std::uint8_t>(choice);
-  if (int rc = WriteLastTemplate(cfgPath, cfg.LastTemplate); rc != 0)
-    platform::RunError(rc, cfgPath);
+  platform::CheckIo(WriteLastTemplate(cfgPath, cfg.LastTemplate), cfgPath);
   std::string base = cfg.Templates[static_cast<std::size_t>(choice - 1)].str();
   WriteTinted("Template Files: " + base + ".A??|");
   WriteTinted("Output Files  : " + cfg.OutputBase.str() + ".A??||");
@@ -51,7 +50,7 @@ int RunExitArt(bool seedFromClock) {
     return 1;
   }
   Entries entries;
-  if (int rc = LoadEntries(idxPath, entries); rc != 0) platform::RunError(rc, idxPath);
+  platform::CheckIo(LoadEntries(idxPath, entries), idxPath);
 
   std::string output = cfg.OutputBase.str();
   WriteTinted("Generating ANSI output...");

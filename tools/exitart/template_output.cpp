@@ -38,7 +38,7 @@ void GenerateOutput(const std::string& templatePath, const std::string& outputPa
   // the old screen, not part of the new one.
   platform::FileReplacement output;
   if (platform::BeginReplacement(output, outputPath) != 0) {
-    platform::FileClose(input);
+    platform::FileRelease(input);
     WriteTinted("Error creating file!|");
     return;
   }
@@ -62,7 +62,7 @@ void GenerateOutput(const std::string& templatePath, const std::string& outputPa
   FillFinish(filler);
   Flush(output.file, filler);
   platform::CheckIo(platform::CommitReplacement(output), outputPath);
-  platform::FileClose(input);
+  platform::FileRelease(input);
   ShowPercent(100, kLightCyan);
 }
 

@@ -108,8 +108,7 @@ bool EditConfiguration() {
   DrawValues(state.cfg);
   FormLoop();
   PrepareForSave(state.cfg);
-  if (int rc = exitart::SaveConfig(exitart::kCfgName, state.cfg); rc != 0)
-    platform::RunError(rc, exitart::kCfgName);
+  platform::CheckIo(exitart::SaveConfig(exitart::kCfgName, state.cfg), exitart::kCfgName);
   return true;
 }
 

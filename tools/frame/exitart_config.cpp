@@ -45,7 +45,7 @@ CfgLoad LoadConfig(const std::string& path, ExitArtConfig& cfg) {
   CfgBytes bytes{};
   std::size_t got = 0;
   int rc = platform::FileRead(file, bytes.data(), bytes.size(), got);
-  platform::FileClose(file);
+  platform::FileRelease(file);
   if (rc != 0 || got < bytes.size()) return CfgLoad::BadLayout;
   cfg = DecodeConfig(bytes.data());
   return cfg.CfgStatus == 0 ? CfgLoad::Ok : CfgLoad::BadLayout;

@@ -112,14 +112,14 @@ int RunUpgrade03() {
     PrintTinted("VELDRIX.DAT Doesn't Exist!  Terminating Program, No Changes Made.\r\n");
     return 1;
   }
-  platform::FileClose(probe);
+  platform::FileRelease(probe);
   PrintTinted("Renaming To DAT.OLD...\r\n");
   platform::CheckIo(platform::FileRename("VELDRIX.DAT", "DAT.OLD"), "DAT.OLD");
   platform::DosFile old, idx, dat;
   platform::CheckIo(platform::FileOpen(old, "DAT.OLD", platform::OpenMode::Read), "DAT.OLD");
   PrintTinted("Creating VELDRIX.IDX...\r\n");
   if (platform::FileCreate(idx, "VELDRIX.IDX") != 0) {
-    platform::FileClose(old);
+    platform::FileRelease(old);
     PrintTinted("Unable To Create VELDRIX.IDX!|");
     return 1;
   }
@@ -130,7 +130,7 @@ int RunUpgrade03() {
   PrintTinted("Upgrade Complete.\r\n");
   platform::CheckIo(platform::FileClose(idx), "VELDRIX.IDX");
   platform::CheckIo(platform::FileClose(dat), "VELDRIX.DAT");
-  platform::FileClose(old);
+  platform::FileRelease(old);
   ClosingText();
   return 0;
 }
