@@ -134,13 +134,27 @@ void CloseIfOpen(int fd) {
   if (fd >= 0) close(fd);
 }
 
+int SignalStatus(int sig) { return sig == SIGINT ? 0x100 : 0x200 | (sig & 0xFF); }
+
 int ExitStatusOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) {
-    int sig = WTERMSIG(status);
-    return sig == SIGINT ? 0x100 : 0x200 | (sig & 0xFF);
-  }
+  if (WIFSIGNALED(status)) return SignalStatus(WTERMSIG(status));
   return 0x200;
+}
+
+// A shell that does not exec the last program of its command (dash, the
+// Debian /bin/sh) reports a program ended by signal n as its own exit code
+// 128 + n, where bash, having exec'ed it, ends by the signal itself: both
+// are read as the signal, so the door tells the same whichever shell runs.
+constexpr int kShellSignalBase = 128, kHighestSignal = 64;
+
+int ExitStatusThroughShell(int status) {
+  if (WIFEXITED(status)) {
+    const int code = WEXITSTATUS(status);
+    if (code > kShellSignalBase && code <= kShellSignalBase + kHighestSignal)
+      return SignalStatus(code - kShellSignalBase);
+  }
+  return ExitStatusOf(status);
 }
 
 }  // namespace
@@ -216,7 +230,7 @@ ChildRun RunChild(const std::string& interpreter, const std::string& command,
   if (startFailed) {
     run.startError = run.exitStatus = StartErrorFromErrno(childErrno);
   } else {
-    run.exitStatus = ExitStatusOf(status);
+    run.exitStatus = ExitStatusThroughShell(status);
   }
   return run;
 }
@@ -260,6 +274,25 @@ ChildRun RunInDirectory(const std::vector<std::string>& argv, const std::string&
     run.exitStatus = ExitStatusOf(status);
   }
   return run;
+}
+
+bool ProgramFound(const std::string& program) {
+  auto executable = [](const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+  };
+  if (program.empty()) return false;
+  if (program.find('/') != std::string::npos) return executable(program);
+  const char* path = std::getenv("PATH");
+  const std::string dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (std::size_t at = 0; at <= dirs.size();) {
+    std::size_t end = dirs.find(':', at);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string dir = end == at ? "." : dirs.substr(at, end - at);  // an empty entry is "."
+    if (executable(dir + "/" + program)) return true;
+    at = end + 1;
+  }
+  return false;
 }
 
 int ExitCodeOf(const ChildRun& run) {
