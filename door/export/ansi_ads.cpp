@@ -75,6 +75,7 @@ void LocalUpload(int i) {
   const browser::FieldResult end = browser::EditField(path, browser::FieldSpec{.maxLen = 32, .col = 48, .row = 5, .path = true});
   term::SendLine("\r\n");
   if (end.end == browser::FieldEnd::kEscape || path.empty()) return;
+  path = platform::PathFromHome(path);  // as typed; a relative one from the home
   if (!platform::FileExists(path)) {
     Finish(" Invalid Path/File Name.\r\n\r\n ");
     return;
@@ -84,7 +85,7 @@ void LocalUpload(int i) {
   if (!platform::FileExists(target)) browser::CopyFile(path, target);
   Stores(i, crc);
   LogAdFor(i);
-  // The path as typed: upper-casing a Linux path would name another file.
+  // The path used, not upper-cased: that would name another file on Linux.
   session::WriteLog("User uploaded file locally to directory " + path + ".");
   Finish(" Transfer Complete.\r\n\r\n ");
 }

@@ -208,6 +208,9 @@ void LocalDownload(const std::string& archive, const std::string& extension) {
     browser::DrawMenuBar();
     return;
   }
+  // As typed, a relative one from the door's home; the log names the
+  // directory really used.
+  dir = platform::PathFromHome(dir);
   if (dir.back() != '/' && dir.back() != '\\') dir += '/';
   if (!browser::DirExists(dir)) {
     Row22("Invalid Directory.   ");
@@ -223,7 +226,7 @@ void LocalDownload(const std::string& archive, const std::string& extension) {
     browser::CopyFile(archive, target);
     session::DeleteFile(archive);
   }
-  // The directory as typed: upper-casing a Linux path would name another.
+  // Not upper-cased: that would name another directory on Linux.
   session::WriteLog("User downloaded file locally to directory " + dir + ".");
   Row22("Transfer Complete.   ");
   PauseAndRedraw();

@@ -309,13 +309,20 @@ TEST_F(AnsiAdsTest, WithoutDszlogOrProtocolARemoteCallerIsTurnedAway) {
 TEST_F(AnsiAdsTest, LocalSysopCopiesAFileWithoutSizeLimit) {
   LocalCaller();
   session::WritableConfig().MaxAdSize = 1;
-  // The field takes 32 characters: the file is reached from the current directory.
-  testsupport::ChangeDir inHome(home);
+  // A relative path is taken from the door's home, wherever it started,
+  // and the log names the file really used.
+  testsupport::ChangeDir elsewhere("/");
   EXPECT_EQ(Upload(1, "ad.ans\r"), 0);
   EXPECT_EQ(Entry(1).AdId, exporting::Crc32(kAd));
   EXPECT_EQ(DataFiles(), std::vector<std::string>{AdFile()});
   EXPECT_EQ(HomeFile("ad.ans"), kAd);  // copied, not moved
-  EXPECT_TRUE(LogHas("User uploaded file locally to directory ad.ans."));
+  EXPECT_TRUE(LogHas("User uploaded file locally to directory " + home + "ad.ans."));
+  std::filesystem::remove(home + "DATA/" + AdFile());
+  Entry(1).AdId = 0;
+  store::SaveEntry(1);
+  EXPECT_EQ(Upload(1, "./DATA/../ad.ans\r"), 0);
+  EXPECT_EQ(Entry(1).AdId, exporting::Crc32(kAd));
+  EXPECT_TRUE(LogHas("User uploaded file locally to directory " + home + "ad.ans."));
   EXPECT_EQ(Upload(2, "missing.ans\r"), 0);
   EXPECT_EQ(Entry(2).AdId, 0u);
   EXPECT_EQ(Upload(2, "\x1b"), 0);

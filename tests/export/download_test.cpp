@@ -18,6 +18,7 @@
 #include "door/term/multitasker.h"
 #include "door/term/prompts.h"
 #include "platform/dos_file.h"
+#include "platform/environment.h"
 #include "platform/local_keyboard.h"
 #include "tests/export/export_fixture.h"
 #include "tests/support/console_rows.h"
@@ -286,16 +287,62 @@ TEST_F(DownloadTest, AHostAdLeftAsItsCopyComesBack) {
 TEST_F(DownloadTest, LocalDownloadToTheHomeItselfKeepsTheArchive) {
   LocalCaller();
   Protocols({});
-  // The home by a relative name, from its parent: the same directory
-  // spelt another way.
-  const std::filesystem::path self = std::filesystem::path(home).parent_path();
-  testsupport::ChangeDir inParent(self.parent_path().string());
-  Download(kCreate + "Y" + self.filename().string() + kEnter);
-  ASSERT_TRUE(std::filesystem::exists(home + "VLIST.ZIP")) << LogText();
-  EXPECT_EQ(testsupport::RunShell("unzip -Z1 '" + home + "VLIST.ZIP' | sort | tr '\\n' ' ' > '" + home + "names'"), 0);
-  EXPECT_EQ(HomeFile("names"), "LYNC.PHN TELEMPHN.FON TELIX.FON VLIST.ASC VLIST.FON ");
-  EXPECT_TRUE(LogHas("User downloaded file locally to directory " + self.filename().string() + "/."));
-  EXPECT_EQ(testsupport::ConsoleRows()[21].substr(1, 18), "Transfer Complete.");
+  // The home spelt other ways: a relative path is taken from the home,
+  // wherever the door was started.
+  const std::string self = std::filesystem::path(home).parent_path().filename().string();
+  testsupport::ChangeDir elsewhere("/");
+  for (const std::string& typed : {std::string("./"), std::string("."), "../" + self}) {
+    SCOPED_TRACE(typed);
+    WriteFile("VELDRIX.LOG", "");
+    Download(kCreate + "Y" + typed + kEnter);
+    ASSERT_TRUE(std::filesystem::exists(home + "VLIST.ZIP")) << LogText();
+    EXPECT_EQ(testsupport::RunShell("unzip -Z1 '" + home + "VLIST.ZIP' | sort | tr '\\n' ' ' > '" + home + "names'"), 0);
+    EXPECT_EQ(HomeFile("names"), "LYNC.PHN TELEMPHN.FON TELIX.FON VLIST.ASC VLIST.FON ");
+    EXPECT_TRUE(LogHas("User downloaded file locally to directory " + home + ".")) << LogText();
+    EXPECT_EQ(testsupport::ConsoleRows()[21].substr(1, 18), "Transfer Complete.");
+    std::filesystem::remove(home + "VLIST.ZIP");
+  }
+}
+
+// A path is taken as typed: "~/" from $HOME, a relative one from the door's
+// home (never from the directory the door happened to start in), and the
+// log names the directory really used.
+TEST_F(DownloadTest, LocalDownloadTakesThePathAsTyped) {
+  LocalCaller();
+  Protocols({});
+  std::string sibling = std::filesystem::path(home).parent_path().parent_path().string() + "/vdl-XXXXXX";
+  ASSERT_NE(::mkdtemp(sibling.data()), nullptr);
+  std::filesystem::create_directories(home + "sub");
+  std::filesystem::create_directories(sibling + "/user");
+  const std::string savedHome = platform::GetEnv("HOME");
+  const bool hadHome = std::getenv("HOME") != nullptr;
+  platform::SetEnv("HOME", sibling + "/user");
+  const std::string name = std::filesystem::path(sibling).filename().string();
+  const struct {
+    std::string typed;
+    std::string used;  // with its trailing slash
+  } cases[] = {
+      {"sub", home + "sub/"},
+      {"../" + name, sibling + "/"},
+      {"./sub/../../" + name + "/user", sibling + "/user/"},
+      {"~/", sibling + "/user/"},
+      {"~", sibling + "/user/"},
+  };
+  testsupport::ChangeDir elsewhere(sibling);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WriteFile("VELDRIX.LOG", "");
+    Download(kCreate + "Y" + c.typed + kEnter);
+    EXPECT_TRUE(std::filesystem::exists(c.used + "VLIST.ZIP")) << LogText();
+    EXPECT_TRUE(LogHas("User downloaded file locally to directory " + c.used + ".")) << LogText();
+    std::filesystem::remove(c.used + "VLIST.ZIP");
+  }
+  if (hadHome) {
+    platform::SetEnv("HOME", savedHome);
+  } else {
+    ::unsetenv("HOME");
+  }
+  std::filesystem::remove_all(sibling);
 }
 
 TEST_F(DownloadTest, LocalDownloadRefusalsRemoveTheArchive) {
