@@ -1,2 +1,3 @@
-// The shared object of a layer's link check (see door/CMakeLists.txt) needs
-// one source of its own; the layer's library brings everything else.
+// The program of a layer's link check (see door/CMakeLists.txt): the layer's
+// library, linked whole, brings everything else.
+int main() { return 0; }

@@ -19,6 +19,15 @@ if [ -z "$layers" ]; then
   exit 1
 fi
 
+stray=0
+for dir in door/*/; do
+  name=$(basename "$dir")
+  case " $layers " in
+    *" $name "*) ;;
+    *) echo "door/$name/ is not a layer of door/CMakeLists.txt (VELDRIX_DOOR_LAYERS)"; stray=1 ;;
+  esac
+done
+
 find platform door tools -name '*.h' -o -name '*.cpp' | sort | xargs awk -v layers="$layers" '
 BEGIN {
   count = split(layers, names, " ")
@@ -37,10 +46,7 @@ function complain(why) {
   printf "%s:%d: %s\n", FILENAME, FNR, why
   bad = 1
 }
-FNR == 1 {
-  from = folder(FILENAME)
-  if (from ~ /^door\// && !(from in rank)) complain(from "/ is not a layer of door/CMakeLists.txt")
-}
+FNR == 1 { from = folder(FILENAME) }
 /^[ \t]*#[ \t]*include[ \t]*</ {
   if (from != "platform" &&
       $0 ~ /<(unistd|termios|poll|fcntl|signal|dirent|pty|curses|ncurses|ncursesw\/[a-z]*)\.h>|<sys\/|<arpa\/|<netinet\//)
@@ -65,3 +71,4 @@ FNR == 1 {
 }
 END { exit bad }
 '
+[ "$stray" = 0 ]

@@ -26,11 +26,13 @@ void Dots(int count) {
   term::SendText(RepeatChar('\xFA', count));
 }
 
-// One row of the two columns. The left label of every row but the first
-// starts with two blanks that stand in column 80 of the row above: the
-// terminal's wrap brings the label to column 2.
+// One row of the two columns. Every row but the first starts with CR LF
+// and a blank: the row above ends in column 79, so the line feed takes the
+// cursor down on every terminal, 80 columns wide or wider, instead of the
+// wrap at column 80 that a wider terminal never makes.
 void SendRow(const std::string& leftLabel, const std::string& left, const std::string& rightLabel,
-             const std::string& right) {
+             const std::string& right, bool first = false) {
+  if (!first) term::SendText("\r\n ");
   term::SendTinted(leftLabel);
   SendValueBox(left, kLeftValue, kLeftClose);
   term::SendTinted(rightLabel);
@@ -69,19 +71,19 @@ void ShowEntry(int i) {
   const store::BbsRecord& e = *list.Entries[i];
   const std::string minBaud = store::BaudName(e.MinBaud), maxBaud = store::BaudName(e.MaxBaud);
   term::GotoXY(2, 4);
-  SendRow("BBS Name      :  ", e.Name, "   Software  :  ", e.Software);
+  SendRow("BBS Name      :  ", e.Name, "   Software  :  ", e.Software, true);
   if (HasExtraField()) {
     const std::string label = session::TheConfig().ExtraFieldLabel.str();
-    SendRow("  SysOp's Name  :  ", e.SysOp, "   Baud Rate :  ", minBaud + " - " + maxBaud);
-    SendRow("  Phone Number  :  ", e.Phone, "   Hours     :  ", e.Hours);
-    SendRow("  Location      :  ", e.Location, "   Pay BBS   :  ", PayText(e.Pay));
-    SendRow("  Last Verified :  ", store::DayText(e.Verified), "   " + PadRight(label, 10) + ":  ",
+    SendRow("SysOp's Name  :  ", e.SysOp, "   Baud Rate :  ", minBaud + " - " + maxBaud);
+    SendRow("Phone Number  :  ", e.Phone, "   Hours     :  ", e.Hours);
+    SendRow("Location      :  ", e.Location, "   Pay BBS   :  ", PayText(e.Pay));
+    SendRow("Last Verified :  ", store::DayText(e.Verified), "   " + PadRight(label, 10) + ":  ",
             e.Extra);
   } else {
-    SendRow("  SysOp's Name  :  ", e.SysOp, "   Min. Baud :  ", minBaud);
-    SendRow("  Phone Number  :  ", e.Phone, "   Max. Baud :  ", maxBaud);
-    SendRow("  Location      :  ", e.Location, "   Hours     :  ", e.Hours);
-    SendRow("  Last Verified :  ", store::DayText(e.Verified), "   Pay BBS   :  ", PayText(e.Pay));
+    SendRow("SysOp's Name  :  ", e.SysOp, "   Min. Baud :  ", minBaud);
+    SendRow("Phone Number  :  ", e.Phone, "   Max. Baud :  ", maxBaud);
+    SendRow("Location      :  ", e.Location, "   Hours     :  ", e.Hours);
+    SendRow("Last Verified :  ", store::DayText(e.Verified), "   Pay BBS   :  ", PayText(e.Pay));
   }
   term::SendLine("\r\n");
   term::SendTinted(" Message Nets  :  ");

@@ -62,11 +62,16 @@ void TransferScreen(const std::string& title) {
   browser::SetFrameDrawn(false);
   term::SetBack(0);
   term::ClearScreen();
+  // Each rule fills its row: the next row starts with a cursor move, so
+  // the screen looks the same whether the terminal wraps at once, at the
+  // next character or (wider than 80 columns) not at all.
   term::SendShimmer(kLine);
+  term::GotoRowStart(2);
   term::SendTinted(" File Transfer Protocol: ");
   term::SendTinted(title + "\r\n");
   term::SendTinted(" Start Sending Your ANSI Ad Now Or Press Ctrl-X Many Times To Abort...\r\n");
   term::SendShimmer(kLine);
+  term::GotoRowStart(5);
 }
 
 void LocalUpload(int i) {

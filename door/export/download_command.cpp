@@ -36,7 +36,10 @@ bool (*const kWriters[kFormatCount])() = {WritePlainList, WriteTerminateList, Wr
 
 bool Local() { return session::TheSession().LocalSession; }
 
+// The row is cleared in black: a terminal fills what it clears with the
+// current background, which the last highlight may still hold.
 void Row22(const std::string& text) {
+  term::SetBack(0);
   term::GotoXY(2, 22);
   term::ClearEol();
   term::SendTinted(text);

@@ -27,6 +27,9 @@ void SayGoodbye() {
     store::SortList();
     term::SendTinted("Done!");
   }
+  // Black first: the row is cleared with the current background, which the
+  // highlight of the exit question's Yes may still hold.
+  term::SetBack(0);
   term::GotoXY(2, 22);
   term::ClearEol();
   std::string goodbye = platform::HomeDir() + "GOODBYE.ANS";

@@ -176,6 +176,7 @@ void DrawChatScreen() {
   SendShimmer(Rule(3));
   NameTag(sysop);
   SendShimmer(Rule(73 - static_cast<int>(sysop.size())));
+  GotoRowStart(13);  // row 12 is full: no terminal of any width wraps for us
   SendShimmer(Rule(73 - static_cast<int>(caller.size())));
   NameTag(caller);
   SendShimmer(Rule(3));

@@ -199,6 +199,11 @@ void GotoXY(int x, int y) {
   SendRemote("\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "f");
 }
 
+void GotoRowStart(int y) {
+  platform::ConsoleGotoXY(1, y);
+  SendRemote("\x1b[" + std::to_string(y) + "H");
+}
+
 // ESC[2J alone homes the cursor only on ANSI-BBS terminals (SyncTERM,
 // NetRunner); xterm-class terminals keep it where it was, and the next
 // line would land at the bottom of the cleared screen.

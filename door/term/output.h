@@ -59,6 +59,11 @@ std::string ForeSequence(int colour, int currentFore, int currentBack);
 std::string ColourSequence(int fore, int back, int currentFore, int currentBack);
 
 void GotoXY(int x, int y);
+// Column 1 of row y, in the fewest bytes (ESC [ y H). After a row drawn to
+// its 80th column this is how the next row starts: an ANSI-BBS terminal
+// has wrapped already, xterm waits for the next character, and a terminal
+// wider than 80 columns does not wrap at all.
+void GotoRowStart(int y);
 void ClearScreen();
 void ClearEol();
 void CursorRight(int n);

@@ -10,6 +10,7 @@
 #include "door/store/list_view.h"
 #include "door/term/output.h"
 #include "tests/browser/entry_fixture.h"
+#include "tests/support/caller_screen.h"
 #include "tests/support/console_rows.h"
 
 namespace {
@@ -82,6 +83,26 @@ TEST_F(ViewerTest, TheEntryInFull) {
   // The sysop's screen shows the same rows.
   EXPECT_EQ(testsupport::ConsoleRows()[3], RowText(4));
   EXPECT_EQ(testsupport::ConsoleRows()[9], RowText(10));
+}
+
+// The rows of the entry end in column 79 and the next row starts with a
+// line feed, not with the wrap at column 80 that a wider terminal never
+// makes: on 132 columns the viewer looks as it does on 80, and it costs
+// one byte a row.
+TEST_F(ViewerTest, TheEntryLooksTheSameOnA132ColumnTerminal) {
+  for (const bool extra : {false, true}) {
+    SCOPED_TRACE(extra ? "with an extra field" : "without");
+    session::WritableConfig().ExtraFieldLabel = extra ? "Nodes" : "";
+    MakeBoards({Harbour()});
+    ClearSent();
+    Screen().Reset();
+    line.carrier = true;
+    View({});
+    testsupport::CallerScreen wide(24, 132);
+    wide.Feed(Sent());
+    for (int y = 1; y <= 24; ++y) EXPECT_EQ(wide.RowText(y), RowText(y)) << "row " << y;
+    EXPECT_EQ(RowText(5).substr(0, 16), " SysOp's Name  :");
+  }
 }
 
 TEST_F(ViewerTest, AnExtraFieldRearrangesTheRightColumn) {

@@ -236,6 +236,12 @@ TEST_F(BrowseTest, QuitAndYesLeavesTheDoor) {
   MakeList(3);
   EXPECT_EQ(Browse("QY"), 0);
   EXPECT_EQ(RowText(22), " Returning To Test Board...");
+  // The highlight of the Yes just chosen does not fill the cleared row, on
+  // either screen.
+  for (int x : {30, 60, 80}) {
+    EXPECT_EQ(Cell(x, 22).back, 0) << x;
+    EXPECT_EQ(platform::ConsoleCellAt(x, 22).attr >> 4, 0) << x;
+  }
   EXPECT_NE(Visible(Sent()).find("Exit To BBS:  Are You Sure?"), std::string::npos);
   std::string log = LogText();
   EXPECT_NE(log.find("Test Caller exited Veldrix."), std::string::npos) << log;

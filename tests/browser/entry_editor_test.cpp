@@ -13,6 +13,7 @@
 #include "door/store/list_view.h"
 #include "platform/local_keyboard.h"
 #include "tests/browser/entry_fixture.h"
+#include "tests/support/caller_screen.h"
 #include "tests/support/console_rows.h"
 
 namespace {
@@ -110,6 +111,18 @@ TEST_P(KeptFieldTest, AnEditSavesWhatTheCallerLeftAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, KeptFieldTest, ::testing::ValuesIn(kKeptFieldCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The form stands over the entry display: on a terminal wider than 80
+// columns it looks as it does on 80.
+TEST_F(EditorTest, TheFormLooksTheSameOnA132ColumnTerminal) {
+  MakeBoards({Harbour()});
+  Keys(Join({{"E", " two\r"}, kRestOfHarbour, kHarbourComment}));
+  Run("", [] { browser::ViewEntry(1); });
+  testsupport::CallerScreen wide(24, 132);
+  wide.Feed(Sent());
+  EXPECT_NE(RowText(21).find("Would You Like To Save This BBS?"), std::string::npos);
+  for (int y = 1; y <= 24; ++y) EXPECT_EQ(wide.RowText(y), RowText(y)) << "row " << y;
+}
 
 TEST_F(EditorTest, AChangedHoursFieldShowsWhatWillBeSaved) {
   Board b = Harbour();

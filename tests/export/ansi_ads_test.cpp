@@ -18,6 +18,7 @@
 #include "platform/environment.h"
 #include "platform/local_keyboard.h"
 #include "tests/export/export_fixture.h"
+#include "tests/support/caller_screen.h"
 #include "tests/support/scratch_dir.h"
 
 namespace exporttest {
@@ -297,6 +298,17 @@ TEST_F(AnsiAdsTest, ProtocolMissingIsToldAndLogged) {
   EXPECT_EQ(Upload(1), 0);
   EXPECT_TRUE(Shown("ERROR: External Protocol File Not Found."));
   EXPECT_TRUE(LogHas("Error executing external protocol (Error Code: 2)."));
+}
+
+// The transfer screen's rules fill their rows; a terminal wider than 80
+// columns does not wrap after them, and the screen must still stand as it
+// does on 80 columns.
+TEST_F(AnsiAdsTest, TheTransferScreenLooksTheSameOnA132ColumnTerminal) {
+  EXPECT_EQ(Upload(2), 0);
+  testsupport::CallerScreen wide(24, 132);
+  wide.Feed(Sent());
+  EXPECT_EQ(RowText(2), " File Transfer Protocol: Zmodem");
+  for (int y = 1; y <= 24; ++y) EXPECT_EQ(wide.RowText(y), RowText(y)) << "row " << y;
 }
 
 TEST_F(AnsiAdsTest, WithoutDszlogOrProtocolARemoteCallerIsTurnedAway) {

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <iterator>
 #include <regex>
@@ -21,6 +22,7 @@
 #include "platform/environment.h"
 #include "platform/local_keyboard.h"
 #include "tests/export/export_fixture.h"
+#include "tests/support/caller_screen.h"
 #include "tests/support/console_rows.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
@@ -457,6 +459,31 @@ TEST_F(DownloadTest, ProtocolMissingOrFailingIsToldAndLogged) {
 
 namespace exporttest {
 namespace {
+
+// The message row is cleared in black before the message, whatever the
+// last highlight left set: an xterm-class terminal fills what ESC [K
+// clears with the current background, and the sysop's console does too.
+TEST_F(DownloadTest, TheLoadingMessageStandsOnABlackRow) {
+  Protocols({{"Zmodem", 'Z', "exit 0"}});
+  Download(kCreate + "Y");
+  const std::string sent = Sent();
+  const std::string message = "Loading External Protocol...";
+  const std::size_t at = browsertest::Visible(sent).find(message);
+  ASSERT_NE(at, std::string::npos);
+  // The caller's screen at the moment the protocol starts.
+  std::size_t end = 0;
+  for (std::size_t seen = 0; end < sent.size() && seen < at + message.size(); ++end) {
+    if (sent[end] == '\x1b') {
+      while (end < sent.size() && !std::isalpha(static_cast<unsigned char>(sent[end]))) ++end;
+    } else {
+      ++seen;
+    }
+  }
+  testsupport::CallerScreen then;
+  then.Feed(sent.substr(0, end));
+  ASSERT_NE(then.RowText(22).find(message), std::string::npos);
+  for (int x = 45; x <= 80; ++x) EXPECT_EQ(then.At(x, 22).back, 0) << "column " << x;
+}
 
 TEST_F(DownloadTest, ArchiverCommandLines) {
   session::WritableConfig().ListFileName = "VLIST";

@@ -7,15 +7,15 @@
 namespace testsupport {
 namespace {
 
-constexpr int kRows = 24, kCols = 80;  // what a caller sees
+constexpr int kRows = 24;  // what a caller sees
 constexpr int kPcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
 CallerScreen::CallerScreen() : CallerScreen(kRows) {}
 
-CallerScreen::CallerScreen(int rows) {
-  vt_ = vterm_new(rows, kCols);
+CallerScreen::CallerScreen(int rows, int cols) : cols_(cols) {
+  vt_ = vterm_new(rows, cols);
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_reset(screen_, 1);
@@ -56,7 +56,7 @@ CallerCell CallerScreen::At(int x, int y) const {
 
 std::string CallerScreen::Row(int y) const {
   std::string row;
-  for (int x = 1; x <= kCols; ++x) row.push_back(static_cast<char>(At(x, y).ch));
+  for (int x = 1; x <= cols_; ++x) row.push_back(static_cast<char>(At(x, y).ch));
   return row;
 }
 

@@ -23,8 +23,9 @@ struct CallerCell {
 class CallerScreen {
  public:
   CallerScreen();
-  // A terminal of another height (a sysop's 80x25 window for the spy viewer).
-  explicit CallerScreen(int rows);
+  // A terminal of another height (a sysop's 80x25 window for the spy viewer)
+  // or width (a caller's 132-column terminal).
+  explicit CallerScreen(int rows, int cols = 80);
   ~CallerScreen();
   CallerScreen(const CallerScreen&) = delete;
   CallerScreen& operator=(const CallerScreen&) = delete;
@@ -38,7 +39,7 @@ class CallerScreen {
   void FeedUtf8(const std::string& utf8Bytes);
   void Reset();
 
-  std::string Row(int y) const;      // 80 CP437 bytes, 1-based row
+  std::string Row(int y) const;      // one CP437 byte a column, 1-based row
   std::string RowText(int y) const;  // without trailing blanks
   CallerCell At(int x, int y) const; // 1-based
   int CursorX() const;               // 1-based
@@ -47,6 +48,7 @@ class CallerScreen {
  private:
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
+  int cols_ = 80;
 };
 
 }  // namespace testsupport

@@ -75,6 +75,16 @@ TEST_F(ChatTest, BothSidesTypeInTheirWindowsAndEitherEndsItWithEscape) {
   EXPECT_EQ(Chat("bye\x1b", ""), kKeyRedraw);
 }
 
+// Row 12 of the frame is full; row 13 starts with a cursor move, so a
+// caller on a terminal wider than 80 columns sees the same frame.
+TEST_F(ChatTest, TheFrameLooksTheSameOnA132ColumnTerminal) {
+  Chat("Hi", "Hello\r\x1b");
+  CallerScreen wide(24, 132);
+  wide.Feed(Sent());
+  for (int y = 1; y <= 24; ++y) EXPECT_EQ(wide.RowText(y), Screen().RowText(y)) << "row " << y;
+  EXPECT_EQ(wide.RowText(13), std::string(62, '\xC4') + "[ Test Caller ]\xC4\xC4\xC4");
+}
+
 TEST_F(ChatTest, TheLogHoldsEveryFinishedLineAndTheUnfinishedOnesAtTheEnd) {
   Chat("First line\rhalf", "Caller line\rcaller half\x1b");
   EXPECT_EQ(ChatLog(),

@@ -121,6 +121,25 @@ TEST_F(TermTest, ClearsAndLines) {
   EXPECT_NE(Sent().find(E + "[2J"), std::string::npos);
 }
 
+// A terminal fills the cells it clears with the current background (xterm
+// and its kin do; so did ANSI.SYS): the sysop's console shows the same,
+// whether the clear comes as a call or inside the door's text.
+TEST_F(TermTest, ClearingTakesTheCurrentBackgroundOnBothScreens) {
+  TheOutput().LocalAnsi = true;
+  SetColour(15, 1);
+  GotoXY(2, 22);
+  ClearEol();
+  EXPECT_EQ(Screen().At(40, 22).back, 1);
+  EXPECT_EQ(platform::ConsoleCellAt(40, 22).attr >> 4, 1);
+  SendText("\x1b[42m\x1b[5;1H\x1b[K");
+  EXPECT_EQ(Screen().At(40, 5).back, 2);
+  EXPECT_EQ(platform::ConsoleCellAt(40, 5).attr >> 4, 2);
+  SetBack(4);
+  ClearScreen();
+  EXPECT_EQ(Screen().At(40, 12).back, 4);
+  EXPECT_EQ(platform::ConsoleCellAt(40, 12).attr >> 4, 4);
+}
+
 TEST_F(TermTest, LocalSessionSendsNothingAndTestsNoCarrier) {
   LocalCaller();
   line.DropCarrier();
