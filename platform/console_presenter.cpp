@@ -39,6 +39,8 @@ struct Presenter {
   // A shell ran on the terminal's own screen (the one curses leaves for):
   // at the end that screen holds the shell's output, not the sysop's.
   bool shellRan = false;
+  bool toldTooSmall = false;  // the terminal's size was told since it became too small
+  int noticeRow = 0;          // the console row the notice covers, 0 when none does
   struct sigaction previousWinch {};
 };
 
@@ -127,6 +129,24 @@ void LeaveScreenText() {
   std::fflush(presenter.out);
 }
 
+// A terminal smaller than the console cannot show all of it, and the status
+// line on row 25 is the first to go. The sysop is told once, on the
+// terminal's last row (below the console when the terminal is taller than
+// 25 rows), and the notice stays until the door draws over that row.
+void TellTooSmall() {
+  const std::string text = "This terminal is " + std::to_string(COLS) + "x" + std::to_string(LINES) +
+                           ": the console needs " + std::to_string(kConsoleCols) + "x" +
+                           std::to_string(kConsoleRows) + " to show its status line.";
+  const int row = LINES <= kConsoleRows ? LINES : kConsoleRows + 1;
+  move(row - 1, 0);
+  clrtoeol();
+  attrset(A_REVERSE);
+  addnstr(text.c_str(), COLS);
+  attrset(A_NORMAL);
+  presenter.noticeRow = row <= kConsoleRows ? row : 0;
+  presenter.toldTooSmall = true;
+}
+
 // The sysop's terminal as the console's first viewer.
 class TerminalViewer : public ConsoleViewer {
  public:
@@ -185,6 +205,8 @@ bool PresenterStart(int inFd, int outFd) {
   presenter.shownChanges = ~0ull;
   presenter.shownBells = TheConsole().bells;
   presenter.shellRan = false;
+  presenter.toldTooSmall = false;
+  presenter.noticeRow = 0;
   presenter.keyFd = presenter.inFd = inFd;
   presenter.outFd = outFd;
   AttachViewer(&terminalViewer);
@@ -205,17 +227,30 @@ void PresenterRefresh() {
   if (con.changes == presenter.shownChanges && !presenter.fullRedraw) return;
   int rows = LINES < kConsoleRows ? LINES : kConsoleRows;
   int cols = COLS < kConsoleCols ? COLS : kConsoleCols;
+  const bool tooSmall = LINES < kConsoleRows || COLS < kConsoleCols;
+  if (!tooSmall) presenter.toldTooSmall = false;
+  auto changed = [&](std::size_t i) {
+    return con.cells[i].ch != presenter.shown[i].ch || con.cells[i].attr != presenter.shown[i].attr;
+  };
+  // The door drawing on the notice's row takes the whole row back.
+  int redrawRow = 0;
+  if (presenter.noticeRow > 0) {
+    for (int x = 1; x <= cols && redrawRow == 0; ++x)
+      if (presenter.fullRedraw ||
+          changed(static_cast<std::size_t>((presenter.noticeRow - 1) * kConsoleCols + (x - 1))))
+        redrawRow = presenter.noticeRow;
+    if (redrawRow) presenter.noticeRow = 0;
+  }
   for (int y = 1; y <= rows; ++y) {
     for (int x = 1; x <= cols; ++x) {
       std::size_t i = static_cast<std::size_t>((y - 1) * kConsoleCols + (x - 1));
       ConsoleCell cell = con.cells[i];
-      if (!presenter.fullRedraw && cell.ch == presenter.shown[i].ch &&
-          cell.attr == presenter.shown[i].attr)
-        continue;
+      if (!presenter.fullRedraw && y != redrawRow && !changed(i)) continue;
       DrawCell(x, y, cell);
       presenter.shown[i] = cell;
     }
   }
+  if (tooSmall && !presenter.toldTooSmall) TellTooSmall();
   if (con.bells != presenter.shownBells) {
     beep();
     presenter.shownBells = con.bells;

@@ -17,7 +17,10 @@ RandomState& TheRandom();
 void ResetRandom();  // seed 0
 
 void SeedRandom(std::uint32_t seed);
-// Seeds from the current clock, as the program does at start-up.
+// Seeds from the current clock, as the program does at start-up; a number
+// (0 to 4294967295) in VELDRIX_RANDOM_SEED seeds instead, so that every run
+// draws the same shimmer and ticker (scripts/main-screen-picture.sh draws a
+// picture that stays the same until the screens change).
 void Randomize();
 // Uniform 0 .. n-1; 0 when n is 0.
 int Random(int n);

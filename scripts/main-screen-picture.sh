@@ -34,8 +34,10 @@ while [ $i -le 20 ]; do
   i=$((i + 1))
 done >"$home/DOOR.SYS"
 # The caller's line is a pipe that ends after three seconds: the door draws
-# the main screen, waits for a key, and leaves when the caller hangs up.
-(cd "$home" && sleep 3 | ./veldrix >"$home/screen.ans")
+# the main screen, waits for a key, and leaves when the caller hangs up. A
+# fixed seed draws the same shimmer and ticker line every run, so the
+# picture changes only when the screens do.
+(cd "$home" && sleep 3 | VELDRIX_RANDOM_SEED=1996 ./veldrix >"$home/screen.ans")
 mkdir -p docs
 ansilove -q -c 80 -o "$source_dir/docs/main-screen.png" "$home/screen.ans"
 echo "docs/main-screen.png"

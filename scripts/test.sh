@@ -1,5 +1,7 @@
 #!/bin/sh
-# Checks the include order and the links of README.md and docs/, builds everything and runs every test; then runs
+# Checks the include order and the links of README.md and docs/, builds
+# everything and runs every test, then every test program again shuffled (a
+# fixed and a random seed); then runs
 # the same tests built with the address and undefined-behaviour sanitizers
 # (in build-sanitize/), and each fuzz target for a short smoke run over its
 # seed corpus (scripts/fuzz.sh, FUZZ_SMOKE seconds each, default 5).
@@ -10,6 +12,33 @@ sh scripts/check-layers.sh
 sh scripts/check-links.sh
 sh scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+echo "== every test program whole, shuffled"
+# ctest runs each test in a process of its own; here each program runs all
+# its tests in one process, in a shuffled order, so a test that leans on
+# what another left behind fails: once with a fixed seed (twice over, but
+# for the slow end-to-end program) and once with a seed drawn now, printed
+# so that a failure can be repeated.
+seed=$(( $(od -An -N2 -tu2 /dev/urandom) % 99999 + 1 ))
+echo "random seed $seed"
+# The programs of today's test folders (an old build may hold others).
+for folder in tests/*/; do
+  program="test_$(basename "$folder")"
+  [ -x "build/bin/$program" ] || continue
+  repeat="--gtest_repeat=2"
+  [ "$program" = test_e2e ] && repeat=""
+  echo "$program --gtest_random_seed=1 $repeat"
+  echo "$program --gtest_random_seed=$seed"
+done | xargs -P"$(nproc)" -L1 sh -c '
+  cd build && export VELDRIX_BIN="$PWD/bin"
+  out=$(mktemp)
+  if ! "bin/$0" --gtest_shuffle "$@" --gtest_brief=1 >"$out" 2>&1; then
+    cat "$out"
+    echo "FAILED: (cd build && VELDRIX_BIN=\$PWD/bin bin/$0 --gtest_shuffle $*)"
+    rm -f "$out"
+    exit 1
+  fi
+  rm -f "$out"'
 [ "${VELDRIX_QUICK:-0}" = 1 ] && exit 0
 
 echo "== the tests under the address and undefined-behaviour sanitizers"

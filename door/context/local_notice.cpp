@@ -1,5 +1,7 @@
 #include "door/context/local_notice.h"
 
+#include "door/context/activity_log.h"
+
 #include "platform/console.h"
 #include "platform/console_presenter.h"
 #include "platform/console_viewer.h"
@@ -31,7 +33,11 @@ void LocalNotice(const std::string& text) {
 }
 
 void HostNotice(const std::string& text) {
-  if (state.ToStderr || !platform::StderrApartFromLine()) return;
+  if (state.ToStderr) return;
+  // A home that cannot take the line (not writable, or the log disabled)
+  // leaves standard error as the only trace.
+  (void)WriteLog(text);
+  if (!platform::StderrApartFromLine()) return;
   platform::WriteStderr("veldrix: " + platform::Cp437ToUtf8(text) + "\n");
 }
 

@@ -13,10 +13,13 @@ void LocalNotice(const std::string& text);  // the text and CR LF
 void SetNoticeToStderr(bool enabled);
 void ResetNotice();  // notices go to the console only
 
-// A start-up failure in a remote session, for the host's log: one line
-// on standard error when that is not the caller's line (a different file,
-// pipe or terminal than the line). Hosts usually keep a door's standard
-// error. Nothing in a local session, where LocalNotice reaches the sysop.
+// A start-up failure in a remote session, for the sysop: a line in
+// VELDRIX.LOG when the home takes it (under inetd or socat standard error
+// is the caller's line, so the log is the one trace left), and one line on
+// standard error when that is not the caller's line (a different file,
+// pipe or terminal than the line), since hosts usually keep a door's
+// standard error. Nothing in a local session, where LocalNotice reaches
+// the sysop.
 void HostNotice(const std::string& text);
 
 }  // namespace session

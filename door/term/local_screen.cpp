@@ -236,11 +236,7 @@ InterpreterState& TheInterpreter() {
   return state;
 }
 
-void ResetInterpreter() {
-  InterpreterState& s = TheInterpreter();
-  s.InEscape = s.Bold = s.Blink = false;
-  s.EscText.clear();
-}
+void ResetInterpreter() { TheInterpreter() = InterpreterState{}; }
 
 void InterpretChar(unsigned char c, std::uint8_t& fore, std::uint8_t& back) {
   Feed(c, false, fore, back);

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "tests/browser/browser_fixture.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -516,10 +517,10 @@ class DszlogTest : public BrowseTest, public ::testing::WithParamInterface<DszCa
 TEST_P(DszlogTest, TheReminder) {
   const DszCase& c = GetParam();
   MakeList(3);
-  platform::SetEnv("DSZLOG", c.dszlog);
+  testsupport::ScopedEnv env;
+  env.Set("DSZLOG", c.dszlog);
   if (c.local) LocalCaller();
   Browse(c.local ? "QY" : "");
-  platform::SetEnv("DSZLOG", "");
   EXPECT_EQ(LogText().find("Don't forget to set the DSZLOG environment variable!") != std::string::npos,
             c.reminded)
       << LogText();

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/door_process.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 class BrowserSessionTest : public ::testing::Test {
  protected:
   testsupport::TempHome temp;
+  testsupport::ScopedEnv env;
   const std::string& home = temp.path();
 
   void Write(const std::string& name, const std::string& bytes) { temp.Write(name, bytes); }
@@ -52,7 +54,7 @@ class BrowserSessionTest : public ::testing::Test {
     }
     Write("VELDRIX.IDX", index);
     Write("VELDRIX.DAT", "");
-    unsetenv("DSZLOG");
+    env.Unset("DSZLOG");
   }
 };
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "door/export/transfer_log.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/dszlog/dszlog_run.h"
 
@@ -16,10 +17,9 @@ namespace fs = std::filesystem;
 class DszlogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("DSZLOG", (dir / "DSZLOG.TXT").c_str(), 1);
+    env.Set("DSZLOG", dir / "DSZLOG.TXT");
     dir.MakeDir("DATA");
   }
-  void TearDown() override { ::unsetenv("DSZLOG"); }
 
   int Run(const std::string& script) { return dszlog::RunDszlog({data(), "sh", "-c", script}); }
   std::string data() const { return dir / "DATA"; }
@@ -38,6 +38,7 @@ class DszlogTest : public ::testing::Test {
   }
 
   testsupport::ScratchDir dir;
+  testsupport::ScopedEnv env;
 };
 
 TEST_F(DszlogTest, ReceivedFilesMoveInAndEachGetsALogLineTheDoorReads) {
@@ -80,7 +81,7 @@ TEST_F(DszlogTest, NothingReceivedWritesNoLineAndLeavesNoPrivateDirectory) {
 }
 
 TEST_F(DszlogTest, WithoutDszlogTheFilesStillMoveIn) {
-  ::unsetenv("DSZLOG");
+  env.Unset("DSZLOG");
   EXPECT_EQ(Run("printf ad > AD.ANS"), 0);
   EXPECT_EQ(Names(), (std::vector<std::string>{"AD.ANS"}));
   EXPECT_FALSE(dir.Exists("DSZLOG.TXT"));

@@ -42,33 +42,43 @@ TEST(DoorStartup, WithoutAConfigurationTheSysopIsToldAndTheDoorEndsWithZero) {
 
 // In a remote session standard output is the caller's line: the failure
 // goes to standard error only when that leads elsewhere (the host's log).
-TEST(DoorStartup, InARemoteSessionAFailureReachesStandardErrorOnlyWhenItIsNotTheLine) {
-  struct Case {
-    const char* what;
-    std::string cfg;  // VELDRIX.CFG, or none when empty
-    bool stderrToOutput;
-    std::string stderrText;
-  };
-  const Case cases[] = {
-      {"no configuration, standard error apart", "", false,
-       "veldrix: ERROR!  Unable to locate VELDRIX.CFG (looked in the current directory and in "},
-      {"a wrong version, standard error apart", std::string(350, '\0'), false,
-       "veldrix: ERROR!  An invalid version of VELDRIX.CFG is begin used!  Please run "
-       "CONFIG.EXE to upgrade to v0.03.\n"},
-      {"no configuration, standard error is the line", "", true, ""},
-  };
-  for (const Case& c : cases) {
-    ScratchDir home;
-    if (!c.cfg.empty()) home.Write("VELDRIX.CFG", c.cfg);
-    Result r = RunDoor(home, "", c.stderrToOutput);
-    EXPECT_EQ(r.exitCode, 0) << c.what;
-    EXPECT_EQ(r.stderrText.substr(0, c.stderrText.size()), c.stderrText) << c.what;
-    if (c.stderrText.empty()) {
-      EXPECT_EQ(r.stderrText, "") << c.what;
-    }
-    EXPECT_EQ(home.Read("out.txt"), "") << c.what << ": nothing reaches the caller's line";
+// Each case waits out the door's pause after the message, so each runs as
+// a test of its own.
+struct RemoteFailure {
+  const char* name;
+  std::string cfg;  // VELDRIX.CFG, or none when empty
+  bool stderrToOutput;
+  std::string stderrText;
+};
+
+const RemoteFailure kRemoteFailures[] = {
+    {"NoConfigurationStandardErrorApart", "", false,
+     "veldrix: ERROR!  Unable to locate VELDRIX.CFG (looked in the current directory and in "},
+    {"WrongVersionStandardErrorApart", std::string(350, '\0'), false,
+     "veldrix: ERROR!  An invalid version of VELDRIX.CFG is begin used!  Please run "
+     "CONFIG.EXE to upgrade to v0.03.\n"},
+    {"NoConfigurationStandardErrorIsTheLine", "", true, ""},
+};
+
+class RemoteFailureTest : public ::testing::TestWithParam<RemoteFailure> {};
+
+TEST_P(RemoteFailureTest, InARemoteSessionAFailureReachesStandardErrorOnlyWhenItIsNotTheLine) {
+  const RemoteFailure& c = GetParam();
+  ScratchDir home;
+  if (!c.cfg.empty()) home.Write("VELDRIX.CFG", c.cfg);
+  Result r = RunDoor(home, "", c.stderrToOutput);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.stderrText.substr(0, c.stderrText.size()), c.stderrText);
+  if (c.stderrText.empty()) {
+    EXPECT_EQ(r.stderrText, "");
   }
+  EXPECT_EQ(home.Read("out.txt"), "") << "nothing reaches the caller's line";
 }
+
+INSTANTIATE_TEST_SUITE_P(DoorStartup, RemoteFailureTest, ::testing::ValuesIn(kRemoteFailures),
+                         [](const ::testing::TestParamInfo<RemoteFailure>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(DoorStartup, AWrongVersionIsRefused) {
   ScratchDir home;
@@ -95,7 +105,54 @@ TEST(DoorStartup, ALineThatCannotBeUsedIsReportedOnStandardError) {
   EXPECT_EQ(code, 1);
   EXPECT_EQ(home.Read("err.txt"),
             "veldrix: Unable to initialise the FOSSIL driver: the caller's line cannot be used.\n");
-  EXPECT_NE(home.Read("VELDRIX.LOG").find("FOSSIL initialisation failure."), std::string::npos);
+  const std::string log = home.Read("VELDRIX.LOG");
+  // The log spreads a long text over lines of at most 61 characters.
+  EXPECT_NE(log.find(" \xF9Unable to initialise the FOSSIL driver: the caller's line"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("FOSSIL initialisation failure."), std::string::npos);
 }
+
+// Under inetd or socat standard error is the caller's line, so a start-up
+// failure that went nowhere else is kept in VELDRIX.LOG in the home (the
+// log spreads a long text over lines of at most 61 characters).
+struct LoggedFailure {
+  const char* name;
+  std::string cfg;  // VELDRIX.CFG: "init", none when empty, else its bytes
+  bool stderrToOutput;
+  std::string logged;
+};
+
+void PrintTo(const LoggedFailure& c, std::ostream* os) { *os << c.name; }
+
+class StartupFailureLog : public testing::TestWithParam<LoggedFailure> {};
+
+TEST_P(StartupFailureLog, InARemoteSessionAFailureIsLoggedInTheHome) {
+  const LoggedFailure& c = GetParam();
+  ScratchDir home;
+  if (c.cfg == "init") {
+    ASSERT_EQ(testsupport::RunShell(testsupport::ProgramPath("veldrix-cfg") + " init " +
+                                    (home / "VELDRIX.CFG") + " >/dev/null"),
+              0);
+  } else if (!c.cfg.empty()) {
+    home.Write("VELDRIX.CFG", c.cfg);
+  }
+  RunDoor(home, "", c.stderrToOutput);
+  const std::string log = home.Read("VELDRIX.LOG");
+  EXPECT_NE(log.find(" \xF9" + c.logged), std::string::npos) << log;
+}
+
+const std::string kNoConfig = "ERROR!  Unable to locate VELDRIX.CFG (looked in";
+const std::string kWrongVersion = "ERROR!  An invalid version of VELDRIX.CFG is begin used!";
+const std::string kNoDropFile = "No drop file found!  Looked for DOOR.SYS,";
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, StartupFailureLog,
+    testing::Values(LoggedFailure{"NoConfiguration", "", false, kNoConfig},
+                    LoggedFailure{"NoConfigurationStderrIsTheLine", "", true, kNoConfig},
+                    LoggedFailure{"WrongVersion", std::string(350, '\0'), false, kWrongVersion},
+                    LoggedFailure{"WrongVersionStderrIsTheLine", std::string(350, '\0'), true, kWrongVersion},
+                    LoggedFailure{"NoDropFile", "init", false, kNoDropFile},
+                    LoggedFailure{"NoDropFileStderrIsTheLine", "init", true, kNoDropFile}),
+    [](const testing::TestParamInfo<LoggedFailure>& info) { return std::string(info.param.name); });
 
 }  // namespace

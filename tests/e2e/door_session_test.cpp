@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "platform/cp437.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/door_process.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/flag_holder.h"
 #include "tests/support/scratch_dir.h"
 
@@ -407,9 +409,8 @@ TEST_F(DoorE2eTest, ASessionTheDropFileMarksLocalOnATerminalIsTheSysopsLocalSess
 TEST_F(DoorE2eTest, TheSysopsTerminalHangingUpEndsALocalSessionWithoutASignal) {
   Write("cat-shell", "#!/bin/sh\necho shell-ready\nexec cat\n");
   std::filesystem::permissions(home + "cat-shell", std::filesystem::perms::owner_all);
-  const char* oldShell = std::getenv("SHELL");
-  const std::string savedShell = oldShell != nullptr ? oldShell : "";
-  ::setenv("SHELL", (home + "cat-shell").c_str(), 1);
+  testsupport::ScopedEnv env;
+  env.Set("SHELL", home + "cat-shell");
   for (const bool shell : {false, true}) {
     SCOPED_TRACE(shell ? "after a console shell" : "no shell");
     std::filesystem::remove(home + "VELDRIX.LOG");
@@ -423,11 +424,6 @@ TEST_F(DoorE2eTest, TheSysopsTerminalHangingUpEndsALocalSessionWithoutASignal) {
     EXPECT_EQ(door.Wait(3000), 0) << door.ErrorText();
     EXPECT_TRUE(Has(Log(), "Sysop exited Veldrix.")) << Log();
     EXPECT_FALSE(Exists("INUSE.FLG"));
-  }
-  if (oldShell != nullptr) {
-    ::setenv("SHELL", savedShell.c_str(), 1);
-  } else {
-    ::unsetenv("SHELL");
   }
 }
 
@@ -511,7 +507,10 @@ TEST_F(DoorE2eTest, NoDropFileEndsWithZeroAndNothingForTheCaller) {
             "veldrix: No drop file found!  Looked for DOOR.SYS, DORINFO1.DEF and DOOR32.SYS in "
             "the current directory.\n");
   EXPECT_FALSE(Exists("INUSE.FLG"));
-  EXPECT_FALSE(Exists("VELDRIX.LOG"));
+  // The log holds the failure and nothing else: no session began.
+  const std::string log = Read("VELDRIX.LOG");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\xF9'), 1) << log;
+  EXPECT_NE(log.find("\xF9No drop file found!"), std::string::npos) << log;
 }
 
 TEST_F(DoorE2eTest, StaleEntriesArePurgedAtStartUp) {
@@ -561,7 +560,10 @@ TEST_F(DoorE2eTest, AMissingConfigurationEndsWithZero) {
   DoorProcess door(home, {});
   EXPECT_EQ(door.Wait(10000), 0);
   EXPECT_FALSE(Exists("INUSE.FLG"));
-  EXPECT_FALSE(Exists("VELDRIX.LOG"));
+  // The log holds the failure and nothing else: no session began.
+  const std::string log = Read("VELDRIX.LOG");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\xF9'), 1) << log;
+  EXPECT_NE(log.find("\xF9" "ERROR!  Unable to locate VELDRIX.CFG"), std::string::npos) << log;
 }
 
 // Files far larger than anything the door uses: a VELDRIX.IDX of 3 GB (a

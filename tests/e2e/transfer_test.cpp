@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "tests/support/door_process.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/telnet_caller.h"
 
 namespace {
@@ -35,13 +36,12 @@ class TransferTest : public ::testing::Test {
     home = pattern + "/";
     fs::create_directories(home + "caller");
     // veldrix-dszlog sits beside the other built programs.
-    oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (fs::path(testsupport::ProgramPath("veldrix-dszlog")).parent_path().string() + ":" + oldPath).c_str(), 1);
-    ::setenv("DSZLOG", (home + "DSZLOG.TXT").c_str(), 1);
+    const char* path = std::getenv("PATH");
+    env.Set("PATH", fs::path(testsupport::ProgramPath("veldrix-dszlog")).parent_path().string() + ":" +
+                        (path ? path : ""));
+    env.Set("DSZLOG", home + "DSZLOG.TXT");
   }
   void TearDown() override {
-    ::setenv("PATH", oldPath.c_str(), 1);
-    ::unsetenv("DSZLOG");
     fs::remove_all(home);
   }
 
@@ -184,7 +184,8 @@ class TransferTest : public ::testing::Test {
     return names;
   }
 
-  std::string home, oldPath;
+  std::string home;
+  testsupport::ScopedEnv env;
 };
 
 struct ArchiverCase {

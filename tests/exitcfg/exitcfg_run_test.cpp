@@ -9,6 +9,7 @@
 #include "platform/plain_terminal.h"
 #include "platform/speaker.h"
 #include "tests/support/console_rows.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/exitcfg/error_box.h"
 #include "tools/exitcfg/form_screen.h"
@@ -33,7 +34,7 @@ class ExitCfg : public ::testing::Test {
     platform::SpeakerReset();
     exitart::ColourWriterReset();
     ExitCfgReset();
-    platform::SetEnv("RA", "");
+    env.Set("RA", "");
     platform::SetProgramArgs(std::vector<std::string>{dir_ / "bin/exitcfg"});
   }
   void TearDown() override {
@@ -60,6 +61,7 @@ class ExitCfg : public ::testing::Test {
 
   platform::VirtualClock clock_;
   ScratchDir dir_;
+  testsupport::ScopedEnv env;
   bool made_ = (dir_.MakeDir("bin"), dir_.MakeDir("work"), true);
   ChangeDir here_{dir_ / "work"};
 };
@@ -117,7 +119,7 @@ TEST_F(ExitCfg, DefaultsFollowRaAndTheDoorsDirectory) {
     std::remove((dir_ / "work/EXITART.CFG").c_str());
     std::remove((dir_ / "work/veldrix").c_str());
     std::remove((dir_ / "VELDRIX.EXE").c_str());
-    platform::SetEnv("RA", c.ra);
+    env.Set("RA", c.ra);
     if (*c.doorFile) dir_.Write(c.doorFile, "");
     EXPECT_TRUE(Edit("\x1b")) << c.name;
     ExitArtConfig cfg = Saved();

@@ -19,6 +19,7 @@
 #include "platform/local_keyboard.h"
 #include "tests/export/export_fixture.h"
 #include "tests/support/caller_screen.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scratch_dir.h"
 
 namespace exporttest {
@@ -63,25 +64,15 @@ class AnsiAdsTest : public ExportTest {
     WriteFile("bin/fakeup", kFakeProtocol);
     ::chmod((home + "bin/fakeup").c_str(), 0755);
     WriteFile("ad.ans", kAd);
-    oldPath_ = platform::GetEnv("PATH");
-    platform::SetEnv("PATH", home + "bin:" + oldPath_);
-    platform::SetEnv("DSZLOG", home + "DSZLOG.TXT");
+    env.Set("PATH", home + "bin:" + platform::GetEnv("PATH"));
+    env.Set("DSZLOG", home + "DSZLOG.TXT");
     Fake("FROM", home + "ad.ans");
     Fake("NAME", "HARBOUR.ANS");
     Fake("STATUS", "Z");
     Fake("BYTES", std::to_string(kAd.size()));
     Protocol("fakeup *D");
   }
-  void TearDown() override {
-    platform::SetEnv("PATH", oldPath_);
-    for (const char* v : {"DSZLOG", "FAKE_FROM", "FAKE_NAME", "FAKE_STATUS", "FAKE_BYTES", "FAKE_EXIT",
-                          "FAKE_PATH", "FAKE_NOLOG", "FAKE_LINK", "FAKE_HARD", "FAKE_EXTRA"})
-      ::unsetenv(v);
-    ExportTest::TearDown();
-  }
-  static void Fake(const std::string& name, const std::string& value) {
-    platform::SetEnv("FAKE_" + name, value);
-  }
+  void Fake(const std::string& name, const std::string& value) { env.Set("FAKE_" + name, value); }
   void Protocol(const std::string& upload) {
     session::DoorConfig config = session::TheConfig();
     config.ProtocolCount = 1;
@@ -124,7 +115,7 @@ class AnsiAdsTest : public ExportTest {
   }
   std::string AdFile() { return store::HexId(exporting::Crc32(kAd)) + ".DAT"; }
 
-  std::string oldPath_;
+  testsupport::ScopedEnv env;
 };
 
 TEST_F(AnsiAdsTest, UploadedAdIsStoredByItsCrcAndSharedBetweenBoards) {
@@ -177,7 +168,7 @@ TEST_F(AnsiAdsTest, RefusedUploadsLeaveTheEntryAsItWas) {
     EXPECT_EQ(Entry(1).AdId, 0u);
     EXPECT_EQ(DataFiles(), c.dataLeft);
     EXPECT_EQ(HomeFile("KEEP.TXT"), "the door's own file");
-    for (const auto& [k, v] : c.fake) ::unsetenv(("FAKE_" + k).c_str());
+    for (const auto& [k, v] : c.fake) env.Unset("FAKE_" + k);
     Fake("FROM", home + "ad.ans");
     Fake("STATUS", "Z");
     std::filesystem::remove_all(home + "DATA");
@@ -218,7 +209,7 @@ TEST_F(AnsiAdsTest, EveryFileAnUploadBroughtButTheAdIsRemoved) {
     std::vector<std::string> expected{"OTHER.TXT"};
     if (c.stored) expected.insert(expected.begin(), AdFile());
     EXPECT_EQ(DataFiles(), expected);
-    for (const auto& [k, v] : c.fake) ::unsetenv(("FAKE_" + k).c_str());
+    for (const auto& [k, v] : c.fake) env.Unset("FAKE_" + k);
     Fake("NAME", "HARBOUR.ANS");
     Fake("STATUS", "Z");
     std::filesystem::remove(home + "DATA/" + AdFile());
@@ -275,7 +266,7 @@ TEST_F(AnsiAdsTest, TheNamedFileIsStoredAsACopyUnlessTheUploadBroughtIt) {
     EXPECT_TRUE(std::filesystem::exists(home + "DATA/KEEP.ANS"));
     EXPECT_EQ(HomeFile("DATA/" + AdFile()), kAd);
     EXPECT_EQ(HomeFile("DATA/KEEP.ANS"), kAd);
-    for (const auto& [k, v] : c.fake) ::unsetenv(("FAKE_" + k).c_str());
+    for (const auto& [k, v] : c.fake) env.Unset("FAKE_" + k);
     Fake("FROM", home + "ad.ans");
     std::filesystem::remove(stored);
   }
@@ -312,7 +303,7 @@ TEST_F(AnsiAdsTest, TheTransferScreenLooksTheSameOnA132ColumnTerminal) {
 }
 
 TEST_F(AnsiAdsTest, WithoutDszlogOrProtocolARemoteCallerIsTurnedAway) {
-  ::unsetenv("DSZLOG");
+  env.Unset("DSZLOG");
   EXPECT_EQ(Upload(1), 1);
   EXPECT_EQ(RowText(22).substr(0, 45), " Sorry, Your SysOp Has Disabled This Feature.");
   EXPECT_FALSE(Shown("File Transfer Protocol"));

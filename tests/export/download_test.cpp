@@ -25,6 +25,7 @@
 #include "tests/support/caller_screen.h"
 #include "tests/support/console_rows.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scratch_dir.h"
 
 namespace exporttest {
@@ -316,9 +317,8 @@ TEST_F(DownloadTest, LocalDownloadTakesThePathAsTyped) {
   ASSERT_NE(::mkdtemp(sibling.data()), nullptr);
   std::filesystem::create_directories(home + "sub");
   std::filesystem::create_directories(sibling + "/user");
-  const std::string savedHome = platform::GetEnv("HOME");
-  const bool hadHome = std::getenv("HOME") != nullptr;
-  platform::SetEnv("HOME", sibling + "/user");
+  testsupport::ScopedEnv env;
+  env.Set("HOME", sibling + "/user");
   const std::string name = std::filesystem::path(sibling).filename().string();
   const struct {
     std::string typed;
@@ -338,11 +338,6 @@ TEST_F(DownloadTest, LocalDownloadTakesThePathAsTyped) {
     EXPECT_TRUE(std::filesystem::exists(c.used + "VLIST.ZIP")) << LogText();
     EXPECT_TRUE(LogHas("User downloaded file locally to directory " + c.used + ".")) << LogText();
     std::filesystem::remove(c.used + "VLIST.ZIP");
-  }
-  if (hadHome) {
-    platform::SetEnv("HOME", savedHome);
-  } else {
-    ::unsetenv("HOME");
   }
   std::filesystem::remove_all(sibling);
 }

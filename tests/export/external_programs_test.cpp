@@ -20,9 +20,9 @@
 #include "door/term/input.h"
 #include "door/term/multitasker.h"
 #include "platform/dos_file.h"
-#include "platform/environment.h"
 #include "platform/fossil_driver.h"
 #include "tests/export/export_fixture.h"
+#include "tests/support/scoped_env.h"
 
 namespace exporttest {
 namespace {
@@ -31,15 +31,10 @@ class ExternalProgramsTest : public ExportTest {
  protected:
   void SetUp() override {
     ExportTest::SetUp();
-    saved_ = platform::GetEnv("COMSPEC");
-    ::unsetenv("COMSPEC");
+    env.Unset("COMSPEC");
+    env.Unset("DSZLOG");
   }
-  void TearDown() override {
-    if (!saved_.empty()) platform::SetEnv("COMSPEC", saved_);
-    ::unsetenv("DSZLOG");
-    ExportTest::TearDown();
-  }
-  std::string saved_;
+  testsupport::ScopedEnv env;
 };
 
 TEST_F(ExternalProgramsTest, ExitStatusCarriesHowTheChildEnded) {
@@ -83,7 +78,7 @@ TEST_F(ExternalProgramsTest, ASignalIsReportedAlikeByEveryShell) {
   for (const char* shell : {"/bin/sh", "/bin/dash", "/bin/bash"}) {
     if (::access(shell, X_OK) != 0) continue;
     SCOPED_TRACE(shell);
-    platform::SetEnv("COMSPEC", shell);
+    env.Set("COMSPEC", shell);
     EXPECT_EQ(exporting::RunProgram(home + "selfkill INT").ExitStatus, 256);
     EXPECT_EQ(exporting::RunProgram(home + "selfkill TERM").ExitStatus, 0x200 | SIGTERM);
     EXPECT_EQ(exporting::RunProgram("exit 3").ExitStatus, 3);
@@ -97,7 +92,7 @@ TEST_F(ExternalProgramsTest, ComspecNamesTheInterpreter) {
   } cases[] = {{"/bin/sh", 0}, {"/no/such/shell", 2}, {"/etc/passwd/sh", 3}, {"/tmp", 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.comspec);
-    platform::SetEnv("COMSPEC", c.comspec);
+    env.Set("COMSPEC", c.comspec);
     exporting::ProgramRun run = exporting::RunProgram("echo ran > " + home + "RAN");
     EXPECT_EQ(run.StartError, c.startError);
     EXPECT_EQ(run.ExitStatus, c.startError);
@@ -301,7 +296,7 @@ TEST_F(ExternalProgramsTest, TransferLogLineIsSplitIntoItsWords) {
 
 TEST_F(ExternalProgramsTest, TransferLogIsReadOnceAndDeleted) {
   EXPECT_FALSE(exporting::ReadTransferLog().Found);  // DSZLOG unset
-  platform::SetEnv("DSZLOG", home + "DSZ.LOG");
+  env.Set("DSZLOG", home + "DSZ.LOG");
   EXPECT_FALSE(exporting::ReadTransferLog().Found);  // no file
   WriteFile("DSZ.LOG", "Z 77 2400 bps 50 cps 0 errors 0 1024 /a/b.ans -1\r\nsecond line\r\n");
   exporting::TransferLog log = exporting::ReadTransferLog();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -27,13 +28,12 @@ TEST(HomeDir, ABareNameIsLookedUpOnThePath) {
   second.Write("veldrix-path-test", "#!/bin/sh\n");
   ::chmod((second / "veldrix-path-test").c_str(), 0755);
   first.Write("veldrix-path-test", "not executable");
-  std::string saved = platform::GetEnv("PATH");
-  platform::SetEnv("PATH", first.path() + ":" + second.path());
+  testsupport::ScopedEnv env;
+  env.Set("PATH", first.path() + ":" + second.path());
   platform::SetProgramArgs(std::vector<std::string>{"veldrix-path-test"});
   EXPECT_EQ(platform::HomeDir(), second.path());
   platform::SetProgramArgs(std::vector<std::string>{"no-such-program-here"});
   EXPECT_EQ(platform::HomeDir(), "./");
-  platform::SetEnv("PATH", saved);
 }
 
 }  // namespace

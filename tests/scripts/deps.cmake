@@ -1,0 +1,2 @@
+# The scripts are run from the source tree, as a sysop runs them.
+set(test_definitions VELDRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
