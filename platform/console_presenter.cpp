@@ -19,6 +19,7 @@
 #include "platform/local_keyboard.h"
 #include "platform/sysop_shell.h"
 #include "platform/terminal_restore.h"
+#include "platform/wait_input.h"
 
 namespace platform {
 
@@ -51,10 +52,14 @@ Presenter presenter;
 // SIGWINCH itself and repaints everything at the new size.
 volatile sig_atomic_t gResized = 0;
 
-void OnResize(int) { gResized = 1; }
+void OnResize(int) {
+  gResized = 1;
+  WakeWaits();  // repainted at once, not when the wait's next thing is due
+}
 
 void CatchResize() {
   gResized = 0;
+  PrepareWakeForSignals();
   struct sigaction action {};
   action.sa_handler = OnResize;
   sigemptyset(&action.sa_mask);

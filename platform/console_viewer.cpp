@@ -42,6 +42,12 @@ void TakeViewerKeys() {
     if (ViewerAttached(viewer)) viewer->TakeKeys();
 }
 
+bool ConsoleWatched() {
+  for (const ConsoleViewer* viewer : viewerList.viewers)
+    if (viewer->ShowsConsole()) return true;
+  return false;
+}
+
 std::vector<int> ViewerKeyFds() {
   std::vector<int> fds;
   for (const ConsoleViewer* viewer : viewerList.viewers)

@@ -26,6 +26,9 @@ class ConsoleViewer {
   // Runs the sysop's shell on the terminal where this viewer's sysop sits
   // and returns when it ends; NoTerminal when the viewer has none.
   virtual ShellOutcome RunShell() { return ShellOutcome::NoTerminal; }
+  // False for a viewer that only waits for others to come (a listening
+  // socket): nobody sees the console through it.
+  virtual bool ShowsConsole() const { return true; }
 };
 
 // A viewer is attached at most once; detaching one that is not attached
@@ -38,6 +41,9 @@ bool ViewerAttached(const ConsoleViewer* viewer);
 void RefreshViewers();
 // Every attached viewer hands over the keys it has received.
 void TakeViewerKeys();
+// Whether an attached viewer shows the console to someone, so that what
+// changes on it only by the clock (the status line's) is worth redrawing.
+bool ConsoleWatched();
 // The key descriptors of the attached viewers that still offer keys.
 std::vector<int> ViewerKeyFds();
 // The shell at the first viewer that can host one; NoTerminal when none can.

@@ -8,13 +8,18 @@
 
 #include <initializer_list>
 
+#include "platform/wait_input.h"
+
 namespace platform {
 
 namespace {
 
 volatile sig_atomic_t gEndSignals = 0;
 
-void OnEndSignal(int) { gEndSignals = 1; }
+void OnEndSignal(int) {
+  gEndSignals = 1;
+  WakeWaits();
+}
 
 struct TerminalWatch {
   int fd = -1;  // the sysop's terminal; -1 = not watched
@@ -48,6 +53,7 @@ void CatchEndSignals(int terminalFd) {
   gEndSignals = 0;
   watch = TerminalWatch{};
   watch.fd = terminalFd;
+  PrepareWakeForSignals();
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);

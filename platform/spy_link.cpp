@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/fossil_driver.h"
 #include "platform/local_keyboard.h"
+#include "platform/wait_input.h"
 
 namespace platform {
 
@@ -209,7 +210,11 @@ class SpyListener : public ConsoleViewer {
  public:
   void Refresh() override {}
   int KeyFd() const override { return fd; }
+  bool ShowsConsole() const override { return false; }
   void TakeKeys() override {
+    // Only a knock the wait's poll() saw is answered: asked on every look,
+    // an idle door's accept() failed thousands of times a minute.
+    if (!TakeInputReport(fd)) return;
     for (;;) {
       int peer = ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
       if (peer < 0) {

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/fossil_driver.h"
+#include "platform/wait_input.h"
 
 namespace platform {
 namespace {
@@ -30,7 +31,10 @@ namespace {
 // another's.
 volatile sig_atomic_t gHangups = 0;
 
-void OnHangup(int) { gHangups = gHangups + 1; }
+void OnHangup(int) {
+  gHangups = gHangups + 1;
+  WakeWaits();  // a wait that began just before still ends now
+}
 
 // Coarse: it only spaces out the looks at the line, and costs next to
 // nothing to read.
@@ -222,6 +226,7 @@ class StdioFossil : public FossilDriver {
     memset(&action, 0, sizeof action);
     action.sa_handler = OnHangup;
     sigemptyset(&action.sa_mask);
+    PrepareWakeForSignals();
     sigaction(SIGHUP, &action, nullptr);
     // A host ending the node sends SIGTERM (then SIGKILL a few seconds
     // later): taken as a hang-up, the door still leaves through its forced

@@ -11,12 +11,13 @@ BENCH=$BUILD/bin/veldrix-term-bench
 [ -x "$BENCH" ] || { echo "build $BENCH first" >&2; exit 1; }
 
 echo "== idle: GetKey waiting 10 s on an open line"
-# The pipe stays open (no carrier loss) for longer than the bench runs.
-sleep 12 | /usr/bin/time -f "time: %e s wall, %U s user, %S s system" "$BENCH" idle 10 >/dev/null
+# The pipe stays open (no carrier loss) for longer than the bench runs; the
+# key after 10 s ends the wait.
+(sleep 10; printf q; sleep 2) | /usr/bin/time -f "time: %e s wall, %U s user, %S s system" "$BENCH" idle >/dev/null
 wait
 
 echo "== idle, local session: GetKey waiting 10 s on the sysop's keyboard"
-sleep 12 | /usr/bin/time -f "time: %e s wall, %U s user, %S s system" "$BENCH" idle-local 10 >/dev/null
+(sleep 10; printf q; sleep 2) | /usr/bin/time -f "time: %e s wall, %U s user, %S s system" "$BENCH" idle-local >/dev/null
 
 echo "== screen: one full screen, then a key"
 out=$(mktemp)

@@ -1,12 +1,13 @@
 // A door on its standard input/output, for measuring:
-//   veldrix-term-bench idle SECONDS   waits in GetKey for SECONDS, then
-//                                     reports the CPU time it used
-//   veldrix-term-bench idle-local SECONDS   the same for a local session,
+//   veldrix-term-bench idle           waits in GetKey until a key comes,
+//                                     then reports the time and the CPU
+//                                     time it used
+//   veldrix-term-bench idle-local     the same for a local session,
 //                                     the keyboard being standard input
 //   veldrix-term-bench screen         draws one full screen, waits for a
 //                                     key, and ends
-// Run under run.sh, which gives it a line that stays open and counts the
-// write() calls.
+// Run under run.sh, which gives it a line that stays open, sends the key
+// that ends an idle wait, and counts the write() calls.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -24,14 +25,6 @@
 #include "platform/termination.h"
 
 namespace {
-
-std::int64_t gEndMs = 0;
-
-// The status-line redraw runs every 1001 passes of the wait loop: the
-// bench ends there once its time is up.
-void EndWhenTimeIsUp() {
-  if (platform::CurrentClock().MonotonicMs() >= gEndMs) platform::Terminate(0);
-}
 
 double CpuSeconds() {
   struct rusage usage;
@@ -64,14 +57,16 @@ void OpenLine() {
   term::StartInputClock();
 }
 
-int Idle(int seconds) {
-  term::SetStatusLineRedraw(EndWhenTimeIsUp);
+// The key wait sleeps until something is due or a key comes: run.sh
+// sends one once the time is up.
+int Idle() {
   double cpuBefore = CpuSeconds();
   std::int64_t start = platform::CurrentClock().MonotonicMs();
-  gEndMs = start + seconds * 1000LL;
   try {
-    for (;;) term::GetKey();
+    term::GetKey();
   } catch (const platform::Termination&) {
+    std::fprintf(stderr, "the wait ended the session\n");
+    return 1;
   }
   double wall = (platform::CurrentClock().MonotonicMs() - start) / 1000.0;
   double cpu = CpuSeconds() - cpuBefore;
@@ -100,7 +95,7 @@ int Screen() {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "idle") == 0) {
     OpenLine();
-    return Idle(argc >= 3 ? std::atoi(argv[2]) : 10);
+    return Idle();
   }
   if (argc >= 2 && std::strcmp(argv[1], "idle-local") == 0) {
     session::TheSession().LocalSession = true;
@@ -111,12 +106,12 @@ int main(int argc, char** argv) {
     session::TheSession().MinutesLeft = 999;
     platform::LocalKeyboardAttach(0);
     term::StartInputClock();
-    return Idle(argc >= 3 ? std::atoi(argv[2]) : 10);
+    return Idle();
   }
   if (argc >= 2 && std::strcmp(argv[1], "screen") == 0) {
     OpenLine();
     return Screen();
   }
-  std::fprintf(stderr, "usage: veldrix-term-bench idle SECONDS | idle-local SECONDS | screen\n");
+  std::fprintf(stderr, "usage: veldrix-term-bench idle | idle-local | screen\n");
   return 2;
 }

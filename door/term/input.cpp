@@ -1,5 +1,8 @@
 #include "door/term/input.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "door/context/activity_log.h"
 #include "door/context/config.h"
 #include "door/context/door_session.h"
@@ -49,26 +52,55 @@ unsigned char ReadLocalKey() {
   return key;
 }
 
-// The wait loop counts its passes as the DOS door did: a time slice every
-// kPassesPerSlice passes without input, the status line on the first pass
-// and after every kPassesPerRedraw more. An idle pass between two slices
-// would only find nothing again (the line and the keyboard are looked at no
-// more than once a millisecond), so the loop skips them and goes straight to
-// the next slice, which wakes at once when a byte or a key arrives. An idle
-// wait therefore takes a slice every second pass and redraws the status
-// line every ten slices: twice a second.
-constexpr std::uint16_t kPassesPerSlice = 100;
-constexpr std::uint16_t kPassesPerRedraw = 1001;
+std::int64_t NowMs() { return platform::CurrentClock().MonotonicMs(); }
+// The timers keep TimerSeconds readings, which are whole milliseconds.
+std::int64_t MsOf(double timerSeconds) { return std::llround(timerSeconds * 1000.0); }
 
-bool SliceDue(std::uint16_t count) { return count % kPassesPerSlice == kPassesPerSlice - 1; }
+// The status line's clock shows the session's seconds: it changes when the
+// next whole second since the start-up begins.
+std::int64_t NextClockSecondMs(const InputState& input, std::int64_t afterMs) {
+  const std::int64_t start = MsOf(input.StartTimer);
+  if (afterMs < start) return start;
+  return start + ((afterMs - start) / 1000 + 1) * 1000;
+}
 
-// Moves the count to the pass before the next slice's.
-void SkipIdlePasses(InputState& input) {
-  input.LoopCount += (kPassesPerSlice - 2) - input.LoopCount % kPassesPerSlice;
+// When the status line must be redrawn next. While someone sees it (the
+// sysop's terminal, a spy viewer) that is its clock's next second; while
+// nobody does, only its time-limit test is due, at the minute the limit
+// runs out.
+std::int64_t StatusDueMs(const InputState& input) {
+  if (input.StatusSeen) return NextClockSecondMs(input, input.LastStatusMs);
+  const int minutes = session::TheSession().MinutesLeft + input.TimeAdjust;
+  const std::int64_t limitMs = MsOf(input.StartTimer) + static_cast<std::int64_t>(minutes) * 60000;
+  return limitMs > input.LastStatusMs ? limitMs : NextClockSecondMs(input, input.LastStatusMs);
+}
+
+// The first moment something in the wait is due: the ticker's next step
+// (it runs once more than six seconds have passed), the inactivity
+// time-out (once more than its seconds have passed), the status line.
+std::int64_t NextDueMs(const InputState& input) {
+  std::int64_t due = MsOf(input.LastTicker) + 6001;
+  const std::uint16_t timeout = session::TheConfig().InactivityTimeout;
+  if (timeout != 0) due = std::min(due, MsOf(input.LastActivity) + timeout * 1000 + 1);
+  if (session::TheConfig().StatusLine != 0) due = std::min(due, StatusDueMs(input));
+  return due;
+}
+
+// Redraws the status line when it is due; the wait's first pass always
+// does (the redraw makes the time-limit test at every key), and so does the
+// first pass after a viewer has come to see it.
+void StatusLinePass(InputState& input, bool firstPass) {
+  if (session::TheConfig().StatusLine == 0) return;
+  const bool seen = platform::ConsoleWatched();
+  const bool newlySeen = seen && !input.StatusSeen;
+  input.StatusSeen = seen;
+  if (!firstPass && !newlySeen && NowMs() < StatusDueMs(input)) return;
+  input.LastStatusMs = NowMs();
+  RedrawStatusLine();
 }
 
 // One pass of the wait loop; returns the byte read, 0 for none.
-unsigned char WaitPass() {
+unsigned char WaitPass(bool firstPass) {
   InputState& input = TheInput();
   CheckInactivity(2);
   CheckLocalEnd();
@@ -95,33 +127,28 @@ unsigned char WaitPass() {
     }
     byte = ReadLocalKey();
   }
-  if (byte == 0 && input.LoopCount == 0) {
-    // The door is about to wait: what it wrote goes out now, in one piece.
-    serial::PortPush();
-    platform::RefreshViewers();
-  }
-  if (byte == 0 && SliceDue(input.LoopCount)) {
-    GiveTimeSlice(kIdleSliceMs);
-  } else if (byte == 0 && input.LoopCount > 1 && !input.HeldRemote) {
-    SkipIdlePasses(input);
-  }
-  ++input.LoopCount;
-  if (session::TheConfig().StatusLine != 0) {
-    if (input.LoopCount == 1) RedrawStatusLine();
-    if (input.LoopCount >= kPassesPerRedraw) input.LoopCount = 0;
-  }
+  StatusLinePass(input, firstPass);
   return byte;
 }
 
+// Waits for a key in one poll() at a time, each until the next thing is
+// due or input arrives: an idle door wakes for the ticker's steps and, while
+// someone sees the status line, once a second.
 unsigned char WaitForByte() {
   InputState& input = TheInput();
-  input.LoopCount = 0;
   input.FromRemote = false;
   input.FromExtended = false;
   // A key already there is read in the first pass, not after a slice.
   serial::PortLookNow();
-  unsigned char key = 0;
-  while (key == 0) key = WaitPass();
+  unsigned char key = WaitPass(true);
+  while (key == 0) {
+    if (!input.HeldRemote) {
+      // What the door wrote goes out now, in one piece, before it sleeps.
+      const std::int64_t wait = NextDueMs(input) - NowMs();
+      GiveTimeSlice(static_cast<int>(std::clamp<std::int64_t>(wait, 1, 24 * 3600 * 1000)));
+    }
+    key = WaitPass(false);
+  }
   input.LastActivity = TimerSeconds();
   return key;
 }
@@ -136,7 +163,8 @@ bool FollowsWithin(int ms) {
   while (!KeyWaiting()) {
     std::int64_t left = ms - (clock.MonotonicMs() - start);
     if (left <= 0) return false;
-    platform::WaitForInput(static_cast<int>(left < 5 ? left : 5));
+    platform::WaitForInput(static_cast<int>(left), !LocalSession());
+    serial::PortLookNow();  // the wait may have ended because the byte came
   }
   return true;
 }

@@ -54,7 +54,8 @@ struct InputState {
   double LastActivity = 0;  // TimerSeconds
   double LastTicker = 0;
   std::uint8_t TickerMode = kTickerFullScreen;
-  std::uint16_t LoopCount = 0;
+  std::int64_t LastStatusMs = 0;  // the status line's last redraw (monotonic ms)
+  bool StatusSeen = false;  // someone saw the console at that redraw
   std::int16_t TimeAdjust = 0;  // minutes added by the sysop
   int StartHour = 0, StartMinute = 0, StartSecond = 0;  // time of day
   double StartTimer = 0;  // TimerSeconds at start-up: the time limit counts from here

@@ -43,13 +43,13 @@ void ShowMultitasker() {
   SetColour(7, 0);
   platform::ConsoleWriteText(MultitaskerMessage(TheMultitasker().MultitaskerKind));
   platform::ConsoleWriteText("\r\n");
-  GiveTimeSlice();
+  GiveTimeSlice(0);
 }
 
 void GiveTimeSlice(int maxMs) {
   serial::PortPush();
   platform::RefreshViewers();
-  platform::WaitForInput(maxMs);
+  platform::WaitForInput(maxMs, serial::ThePortLayer().Selected != serial::Backend::Local);
   serial::PortLookNow();  // the slice may have ended because input came
 }
 

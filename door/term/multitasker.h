@@ -4,7 +4,8 @@
 //
 // Under Linux there is no DESQview, Windows or OS/2 to ask: detection
 // reports Linux, and the idle call blocks in poll() on the caller's line
-// and the local keyboard for one short slice, returning at once on input.
+// and the local keyboard until its slice is over, returning at once on
+// input.
 #pragma once
 
 #include <cstdint>
@@ -33,11 +34,6 @@ void ResetMultitasker();
 
 // The longest a single time slice blocks.
 constexpr int kTimeSliceMs = 10;
-// The key wait's slice while nothing happens: it still wakes at once on
-// input, and its timers (ticker, inactivity, time limit) count seconds, so
-// a longer sleep costs no response and keeps an idle door at ~0 % CPU
-// (a wake-up every 10 ms alone costs about 0.5 % of a core).
-constexpr int kIdleSliceMs = 50;
 
 void DetectMultitasker();
 void DesqviewAware();
@@ -45,10 +41,11 @@ void DesqviewAware();
 // environment counts as plain DOS 5.
 void UseMultiplexSlice(bool on);
 std::string MultitaskerMessage(std::uint8_t kind);
-// The message of the detected kind on the local console, then one slice.
+// The message of the detected kind on the local console, then a slice
+// that only yields: on Linux no other node waits for the start-up's time.
 void ShowMultitasker();
 // Sends what is queued for the caller, refreshes the sysop's screen and
-// sleeps until input arrives or the slice (maxMs) is over.
+// sleeps until input arrives or the slice (maxMs) is over; 0 only yields.
 void GiveTimeSlice(int maxMs = kTimeSliceMs);
 // Seconds since midnight: the time of day.
 double TickSeconds();

@@ -5,6 +5,7 @@
 
 #include "door/browser/browse_list.h"
 #include "door/term/input.h"
+#include "tests/support/test_viewer.h"
 
 namespace browsertest {
 
@@ -34,7 +35,8 @@ int gIdleRedraws = 0;
 
 // The status-line redraw runs in the pass that reads a key, so the first
 // redraw that finds no key left may belong to the last key; the caller
-// hangs up at the second, in the wait for a key that never comes.
+// hangs up at the second, in the wait for a key that never comes (a sysop
+// watches, so the wait redraws the status line every second).
 void HangUpWhenIdle() {
   if (gLine == nullptr) return;
   if (gLine->InputPending()) {
@@ -55,6 +57,7 @@ int BrowserTest::Run(const std::string& keys, const std::function<void()>& fn) {
   session::WritableConfig().StatusLine = 1;
   session::WritableConfig().InactivityTimeout = 600;  // a safety net only
   term::SetStatusLineRedraw(HangUpWhenIdle);
+  testsupport::WatchingSysop sysop;
   int code = testsupport::ExitCodeOf(fn);
   term::SetStatusLineRedraw(nullptr);
   gLine = nullptr;

@@ -21,6 +21,7 @@
 #include "tests/support/caller_screen.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_viewer.h"
 
 namespace exporttest {
 namespace {
@@ -102,6 +103,7 @@ class AnsiAdsTest : public ExportTest {
     gAnswers = 0;
     session::WritableConfig().InactivityTimeout = 600;
     term::SetStatusLineRedraw(AnswerThenHangUp);
+    testsupport::WatchingSysop sysop;  // the status line, and with it the answers, every second
     testsupport::ExitCodeOf(fn);
     term::SetStatusLineRedraw(nullptr);
     gLine = nullptr;

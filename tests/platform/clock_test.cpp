@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fossil_driver.h"
 #include "platform/wait_input.h"
+#include "tests/support/fake_line.h"
 
 namespace {
 
@@ -38,13 +40,25 @@ TEST(CurrentClock, IsTheInstalledClockUntilRestored) {
 }
 
 // A wait for input under a clock that moves only when slept is a sleep
-// of the whole wait: the test clock advances and nothing blocks in poll().
-TEST(CurrentClock, AWaitForInputOnTheVirtualClockIsASleep) {
+// that ends, as poll() would, in the millisecond the caller's byte is there
+// (or with the whole wait); nothing blocks in poll().
+TEST(CurrentClock, AWaitForInputOnTheVirtualClockSleepsUntilInputComes) {
   platform::VirtualClock clock;
   platform::InstallClock(&clock);
+  testsupport::FakeLine line;
+  platform::InstallFossilDriver(&line);
+  line.Type("k", 1200);
   platform::WaitForInput(5000);
-  platform::WaitForInput(0);
-  EXPECT_EQ(clock.SleptMs(), 5000);
+  EXPECT_EQ(clock.SleptMs(), 1200);
+  platform::WaitForInput(5000);  // the byte is still there
+  EXPECT_EQ(clock.SleptMs(), 1200);
+  EXPECT_EQ(line.Receive(), 'k');
+  platform::WaitForInput(0);  // only a yield
+  platform::WaitForInput(300, false);  // a local session's wait never looks at the line
+  line.Type("x");
+  platform::WaitForInput(300, false);
+  EXPECT_EQ(clock.SleptMs(), 1800);
+  platform::InstallFossilDriver(nullptr);
   platform::InstallClock(nullptr);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/fossil_driver.h"
 #include "platform/local_keyboard.h"
+#include "platform/wait_input.h"
 #include "tests/support/fake_line.h"
 #include "tests/support/scratch_dir.h"
 
@@ -149,10 +150,12 @@ class SpyLinkTest : public ::testing::Test {
     LocalKeyboardReset();
     ConsoleReset();
   }
-  // The door looks at its viewers, as its key wait does (no more than once
-  // a millisecond of the coarse clock, which may step 4 ms at a time).
+  // The door looks at its viewers, as its key wait does: a wait that sees
+  // the knock, then a look (no more than once a millisecond of the coarse
+  // clock, which may step 4 ms at a time).
   static void DoorLooks() {
     SleepMs(10);
+    WaitForInput(10);
     LocalKeyPressed();
   }
   static std::vector<SpyMessage> Receive(int fd) {
@@ -222,6 +225,7 @@ TEST_F(SpyLinkTest, AFloodOfKeysIsReadABoundedShareAtATime) {
   std::thread sender([&] { (void)!::send(viewer, flood.data(), flood.size(), 0); });
   std::string typed;
   for (int look = 0; look < 5000 && typed.size() < 100000; ++look) {
+    WaitForInput(100);  // until the viewer's bytes are there
     TakeViewerKeys();
     int waiting = 0;  // counted without another look at the viewer
     while (LocalPeekKey(waiting) >= 0) ++waiting;

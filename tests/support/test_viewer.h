@@ -36,4 +36,19 @@ class TestViewer : public platform::ConsoleViewer {
   std::string answer_;
 };
 
+// A sysop who only watches the console (the local screen of a local
+// session): the status line counts as seen, so the key wait redraws its
+// clock every second, and no keys come from here. Attached while it lives.
+class WatchingSysop : public platform::ConsoleViewer {
+ public:
+  WatchingSysop() { platform::AttachViewer(this); }
+  ~WatchingSysop() override { platform::DetachViewer(this); }
+  WatchingSysop(const WatchingSysop&) = delete;
+  WatchingSysop& operator=(const WatchingSysop&) = delete;
+
+  void Refresh() override {}
+  int KeyFd() const override { return -1; }
+  void TakeKeys() override {}
+};
+
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 // wait loop enforces.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "door/context/config.h"
@@ -141,32 +142,46 @@ TEST_F(TermTest, LocalSessionNeverTouchesTheLine) {
 }
 
 // When the status line's redraw hook runs during a key wait: on its first
-// pass and then twice a second of a caller thinking, never with the status
-// line switched off. The status line's clock relies on this.
+// pass, then at each second of the session's clock while a sysop watches
+// the console, and with nobody watching only when the time limit is due;
+// never with the status line switched off. The status line's clock and the
+// time limit rely on this.
 std::vector<std::int64_t> gRedrawTimes;
 void RecordRedraw() { gRedrawTimes.push_back(platform::CurrentClock().MonotonicMs()); }
 
-TEST_F(TermTest, TheStatusLineRedrawRunsAtTheStartAndTwiceASecondOfAKeyWait) {
+TEST_F(TermTest, TheStatusLineRedrawRunsAtTheStartAndWhenItsClockMoves) {
   struct Case {
+    const char* name;
     std::uint8_t statusLine;
+    bool watched;
+    int minutesLeft;
     int keyAfterMs;
     std::vector<std::int64_t> redrawsAtMs;
   } cases[] = {
-      {1, 0, {0}},
-      {1, 1730, {0, 500, 1000, 1500}},
-      {1, 4200, {0, 500, 1000, 1500, 2000, 2500, 3000, 3500, 4000}},
-      {0, 1730, {}},
+      {"key waiting", 1, true, 60, 0, {0}},
+      {"watched", 1, true, 60, 1730, {0, 1000}},
+      {"watched longer", 1, true, 60, 4200, {0, 1000, 2000, 3000, 4000}},
+      {"nobody watching", 1, false, 60, 4200, {0}},
+      // This hook does not end the session: past the limit the test is made
+      // every second.
+      {"nobody watching, the limit due", 1, false, 1, 61500, {0, 60000, 61000}},
+      {"switched off", 0, true, 60, 1730, {}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     session::WritableConfig().StatusLine = c.statusLine;
+    session::TheSession().MinutesLeft = static_cast<std::int16_t>(c.minutesLeft);
     SetStatusLineRedraw(RecordRedraw);
+    StartInputClock();
+    std::optional<testsupport::WatchingSysop> sysop;
+    if (c.watched) sysop.emplace();
     gRedrawTimes.clear();
     std::int64_t start = clock.MonotonicMs();
     line.Type("k", c.keyAfterMs);
     EXPECT_EQ(GetKey(), 'k');
     std::vector<std::int64_t> at;
     for (std::int64_t t : gRedrawTimes) at.push_back(t - start);
-    EXPECT_EQ(at, c.redrawsAtMs) << "key after " << c.keyAfterMs << " ms";
+    EXPECT_EQ(at, c.redrawsAtMs);
   }
 }
 

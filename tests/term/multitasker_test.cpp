@@ -43,6 +43,17 @@ TEST_F(TermTest, DetectionReportsLinuxOnTheLocalConsoleOnly) {
   EXPECT_EQ(Sent().find("Linux"), std::string::npos);
 }
 
+// No other node waits on a DOS multitasker: the start-up's slice sends
+// what is queued and yields, without waiting for anything.
+TEST_F(TermTest, TheStartUpsSliceSendsWithoutWaiting) {
+  DetectMultitasker();
+  SendText("queued");
+  std::int64_t before = clock.SleptMs();
+  ShowMultitasker();
+  EXPECT_EQ(clock.SleptMs() - before, 0);
+  EXPECT_EQ(line.sent, "queued");
+}
+
 TEST_F(TermTest, TickSecondsFollowsTheClock) {
   clock.Set(1996, 6, 1, 0, 0, 0);
   EXPECT_DOUBLE_EQ(TickSeconds(), 0.0);
