@@ -152,6 +152,7 @@ bool HandleCommandKey(unsigned char key) {
     case term::kKeyHome: GoHome(); return true;
     case term::kKeyEnd: GoEnd(); return true;
     case 'N':
+    case term::kKeyPageDown:
       if (HasNextPage()) {
         NextPage();
         MarkItem();
@@ -160,6 +161,7 @@ bool HandleCommandKey(unsigned char key) {
       }
       return true;
     case 'P':
+    case term::kKeyPageUp:
       if (TheBrowser().PageTop > 1) {
         PrevPage();
         MarkItem();
@@ -170,6 +172,7 @@ bool HandleCommandKey(unsigned char key) {
     case 'Q':
     case term::kKeyEscape: SelectItem(kItemQuit); return true;
     case '?':
+    case term::kKeyHelp:
       term::SetTickerMode(term::kTickerOther);
       ShowHelp();
       MarkLine();

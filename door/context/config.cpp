@@ -74,6 +74,7 @@ void ReadSwitches(const std::vector<std::string>& args) {
   c.ForceAnsiLocal = false;
   c.TelnetLine = false;
   c.Utf8Line = false;
+  c.DelKey = 0;
   c.UseFossil = false;
   c.LockedBaud = 0;
   state.Remote = true;
@@ -84,6 +85,10 @@ void ReadSwitches(const std::vector<std::string>& args) {
     switch (arg[1]) {
       case 'A':
         c.AutoAdd = true;
+        break;
+      case 'D':
+        // Exactly /DB or /DD, so no Linux path (/dev/...) is read as one.
+        if (value == "B" || value == "D") c.DelKey = value[0];
         break;
       case 'L':
         state.Remote = false;

@@ -85,6 +85,9 @@ struct DoorConfig {
   bool ForceAnsiLocal = false;  // /R
   bool TelnetLine = false;      // /T: the door speaks telnet on its line
   bool Utf8Line = false;        // /U: the caller's terminal speaks UTF-8
+  // /DB, /DD: the caller's DEL is Backspace or the Delete key, whatever the
+  // terminal; 0 leaves it to /U and the terminal's type.
+  char DelKey = 0;
   std::string ConfigSuffix;     // the /M text
   int MinutesBound = 999;
   char LogViewKey = 'L';

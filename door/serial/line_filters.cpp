@@ -1,5 +1,7 @@
 #include "door/serial/line_filters.h"
 
+#include <cctype>
+
 namespace serial {
 namespace {
 
@@ -40,6 +42,30 @@ LineFilterState& TheLineFilters() {
 }
 
 void ResetLineFilters() { TheLineFilters() = LineFilterState{}; }
+
+void SetDelReading(bool backspace, bool forced) {
+  TheLineFilters().DelIsBackspace = backspace;
+  TheLineFilters().DelForced = forced;
+}
+
+void TerminalTypeNamed(const std::string& name) {
+  LineFilterState& f = TheLineFilters();
+  f.TerminalType = name;
+  if (!f.DelForced && XtermFamily(name)) f.DelIsBackspace = true;
+}
+
+bool XtermFamily(const std::string& name) {
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const char* const kFamily[] = {"xterm", "putty", "screen", "tmux",    "linux",
+                                        "vt1",   "vt2",   "vt3",    "vt4",     "vt5",
+                                        "rxvt",  "konsole", "gnome", "alacritty", "kitty",
+                                        "foot",  "st-",   "eterm",  "iterm",   "wezterm",
+                                        "mintty", "cygwin"};
+  for (const char* start : kFamily)
+    if (lower.rfind(start, 0) == 0) return true;
+  return lower == "st";
+}
 
 void DropReceived() {
   TheLineFilters().Received.clear();

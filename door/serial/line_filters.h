@@ -42,12 +42,29 @@ struct LineFilterState {
   bool Greeted = false;
   std::string Received;  // filtered input the door has not read yet
   std::size_t ReadPos = 0;
+  // How the caller's DEL reads (see DelKeyLine): as Backspace, the key that
+  // sends it on xterm-class terminals, or as the Delete key, which DOS
+  // terminals and SyncTERM send it for. Forced: a switch chose, and the
+  // terminal's type does not change it.
+  bool DelIsBackspace = false;
+  bool DelForced = false;
+  std::string TerminalType;  // as the caller's terminal named itself ("" before)
 };
 
 LineFilterState& TheLineFilters();
 void ResetLineFilters();  // no filters: the line carries the door's bytes as they are
 // Forgets the filtered input the door has not read yet (the line was purged).
 void DropReceived();
+
+// How DEL reads from now on; forced, a terminal type named later does not
+// change it.
+void SetDelReading(bool backspace, bool forced);
+// The caller's terminal named its type: one of the xterm family makes DEL
+// Backspace, unless a switch decided.
+void TerminalTypeNamed(const std::string& name);
+// xterm, PuTTY, screen, tmux, the Linux console, VT100/VT220, rxvt and
+// their kin: terminals whose Backspace key sends DEL.
+bool XtermFamily(const std::string& name);
 
 // Adds a filter on the line's side of those already there.
 void AddLineFilter(std::unique_ptr<LineFilter> filter);

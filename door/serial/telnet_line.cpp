@@ -9,7 +9,11 @@ namespace {
 bool WeDo(unsigned char option) {
   return option == kEcho || option == kSuppressGoAhead || option == kBinary;
 }
-bool HeMay(unsigned char option) { return option == kBinary; }
+bool HeMay(unsigned char option) { return option == kBinary || option == kTerminalType; }
+
+// A terminal's name is short; a longer subnegotiation is read to its end
+// but not kept.
+constexpr std::size_t kSubLimit = 64;
 
 void Say(std::string& reply, unsigned char verb, unsigned char option) {
   reply += static_cast<char>(kIac);
@@ -21,7 +25,7 @@ void Say(std::string& reply, unsigned char verb, unsigned char option) {
 
 TelnetLine::TelnetLine() {
   us_[kEcho] = us_[kSuppressGoAhead] = us_[kBinary] = Option::WantYes;
-  him_[kBinary] = Option::WantYes;
+  him_[kBinary] = him_[kTerminalType] = Option::WantYes;
 }
 
 std::string TelnetLine::Greeting() {
@@ -30,6 +34,7 @@ std::string TelnetLine::Greeting() {
   Say(offer, kWill, kSuppressGoAhead);
   Say(offer, kWill, kBinary);
   Say(offer, kDo, kBinary);
+  Say(offer, kDo, kTerminalType);
   return offer;
 }
 
@@ -56,6 +61,15 @@ void TelnetLine::Negotiate(unsigned char verb, unsigned char option, std::string
       Say(reply, ours ? kWill : kDo, option);
     } else {
       side = Option::Yes;  // the answer to our offer
+    }
+    if (!ours && option == kTerminalType && !typeAsked_) {
+      typeAsked_ = true;
+      reply += static_cast<char>(kIac);
+      reply += static_cast<char>(kSb);
+      reply += static_cast<char>(kTerminalType);
+      reply += static_cast<char>(kSend);
+      reply += static_cast<char>(kIac);
+      reply += static_cast<char>(kSe);
     }
   } else {
     if (side == Option::Yes) Say(reply, ours ? kWont : kDont, option);
@@ -95,6 +109,7 @@ void TelnetLine::Take(std::string_view bytes, std::string& in, std::string& repl
         if (c == kIac) {
           in += ch;  // an escaped 0xFF
         } else if (c == kSb) {
+          sub_.clear();
           read_ = Read::Sub;
         } else if (c >= kWill) {
           verb_ = c;
@@ -106,13 +121,31 @@ void TelnetLine::Take(std::string_view bytes, std::string& in, std::string& repl
         read_ = Read::Data;
         break;
       case Read::Sub:
-        if (c == kIac) read_ = Read::SubCommand;
+        if (c == kIac) {
+          read_ = Read::SubCommand;
+        } else if (sub_.size() < kSubLimit) {
+          sub_ += ch;
+        }
         break;
       case Read::SubCommand:
-        read_ = c == kSe ? Read::Data : Read::Sub;
+        if (c == kSe) {
+          SubnegotiationEnded();
+          read_ = Read::Data;
+        } else {
+          if (c == kIac && sub_.size() < kSubLimit) sub_ += ch;  // an escaped 0xFF
+          read_ = Read::Sub;
+        }
         break;
     }
   }
+}
+
+// "TERMINAL-TYPE IS name": the caller's terminal named itself.
+void TelnetLine::SubnegotiationEnded() {
+  if (sub_.size() > 2 && static_cast<unsigned char>(sub_[0]) == kTerminalType &&
+      static_cast<unsigned char>(sub_[1]) == kIs)
+    TerminalTypeNamed(sub_.substr(2));
+  sub_.clear();
 }
 
 std::unique_ptr<LineFilter> NewTelnetLine() { return std::make_unique<TelnetLine>(); }

@@ -29,11 +29,9 @@ void Utf8Line::FromCaller(std::string_view bytes, std::string& in, std::string&)
       continue;
     }
     missing_ = 0;  // a sequence cut short is dropped
-    if (c == 0x7F) {
-      // The Backspace key of these terminals sends DEL (their Delete key
-      // sends ESC [ 3 ~); read as DEL it would delete forward instead.
-      in += '\b';
-    } else if (c < 0x80) {
+    // DEL passes as DEL: how it reads is the DEL reading's to say
+    // (del_key_line.h), which /U sets to Backspace.
+    if (c < 0x80) {
       in += ch;
     } else if (c >= 0xC2 && c <= 0xDF) {
       code_ = c & 0x1F, missing_ = 1, least_ = 0x80;

@@ -5,6 +5,7 @@
 #include "door/context/door_session.h"
 #include "door/context/drop_file.h"
 #include "door/context/local_notice.h"
+#include "door/serial/del_key_line.h"
 #include "door/serial/line_filters.h"
 #include "door/serial/port_layer.h"
 #include "door/serial/telnet_line.h"
@@ -72,10 +73,17 @@ void TakeHandedLine() {
 }
 
 // UTF-8 on the door's side of telnet: telnet carries the caller's bytes,
-// whatever their encoding.
+// whatever their encoding. The DEL reading sits on the door's side of both:
+// /DB or /DD decide it, else /U makes DEL Backspace and /T leaves it to the
+// type the caller's terminal names.
 void AddLineFilters() {
-  if (TheConfig().Utf8Line) serial::AddLineFilter(serial::NewUtf8Line());
-  if (TheConfig().TelnetLine) serial::AddLineFilter(serial::NewTelnetLine());
+  const DoorConfig& c = TheConfig();
+  if (c.DelKey != 0 || c.Utf8Line || c.TelnetLine) {
+    serial::AddLineFilter(serial::NewDelKeyLine());
+    serial::SetDelReading(c.DelKey == 'B' || (c.DelKey == 0 && c.Utf8Line), c.DelKey != 0);
+  }
+  if (c.Utf8Line) serial::AddLineFilter(serial::NewUtf8Line());
+  if (c.TelnetLine) serial::AddLineFilter(serial::NewTelnetLine());
 }
 
 // The one place that chooses the caller's line: a local session gets the

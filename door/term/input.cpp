@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "door/context/activity_log.h"
 #include "door/context/config.h"
@@ -169,6 +171,37 @@ bool FollowsWithin(int ms) {
   return true;
 }
 
+// The key of "ESC [ ... final" or "ESC O ... final" (xterm, PuTTY, tmux,
+// the Linux console, ANSI-BBS terminals); 0 for a sequence the door does
+// not know, which is no key at all: read as Escape, PgUp, F1 or Insert
+// asked to leave the door or to give up a form.
+unsigned char SequenceKey(const std::string& parameters, int final) {
+  const int n = std::atoi(parameters.c_str());  // the first parameter
+  if (final == '~') {
+    switch (n) {
+      case 1: case 7: return kKeyHome;
+      case 4: case 8: return kKeyEnd;
+      case 3: return kKeyDelete;
+      case 5: return kKeyPageUp;
+      case 6: return kKeyPageDown;
+      case 11: return kKeyHelp;  // F1 of VT220-style keyboards
+      default: return 0;
+    }
+  }
+  switch (final) {
+    case 'A': return kKeyUp;
+    case 'B': return kKeyDown;
+    case 'C': return kKeyRight;
+    case 'D': return kKeyLeft;
+    case 'H': return kKeyHome;
+    case 'K': case 'F': return kKeyEnd;
+    case 'V': return kKeyPageUp;   // ANSI-BBS terminals (SyncTERM)
+    case 'U': return kKeyPageDown;
+    case 'P': return kKeyHelp;     // ESC O P, and xterm's modified F1
+    default: return 0;
+  }
+}
+
 unsigned char RemoteEscape() {
   const std::int64_t escapeAt = platform::CurrentClock().MonotonicMs();
   if (!FollowsWithin(35) && !FollowsWithin(30)) return kKeyEscape;
@@ -181,38 +214,35 @@ unsigned char RemoteEscape() {
     return -1;
   };
   int c = WaitForByte();
-  const bool sequence = c == '[' || c == 'O';
-  if (sequence) c = next();
+  if (c != '[' && c != 'O') {
+    // ESC and one key (ESC A, as VT52 cursor keys and the DOS door read
+    // them; one digit before the letter is skipped); anything else is the
+    // Escape key.
+    if (c >= '1' && c <= '9') c = next();
+    if (c < 0) return kKeyEscape;
+    const unsigned char key = SequenceKey("", c);
+    const bool cursorKey = key == kKeyUp || key == kKeyDown || key == kKeyRight ||
+                           key == kKeyLeft || key == kKeyHome || key == kKeyEnd;
+    return cursorKey ? key : static_cast<unsigned char>(kKeyEscape);
+  }
+  const bool csi = c == '[';
+  c = next();
+  // The Linux console's F1..F5: ESC [ [ A..E.
+  if (csi && c == '[') {
+    c = next();
+    if (c < 0) return kKeyEscape;
+    return c == 'A' ? kKeyHelp : 0;
+  }
   // A sequence is read to its final byte, so the rest of one the door does
   // not know (F5 is ESC [ 1 5 ~) never arrives as keys of its own.
-  unsigned char digit = 0;
-  int parameters = 0;
-  while (sequence ? c >= 0x20 && c <= 0x3F : parameters == 0 && c >= '1' && c <= '9') {
-    if (parameters++ == 0) digit = static_cast<unsigned char>(c);
+  std::string parameters;
+  while (c >= 0x20 && c <= 0x3F) {
+    parameters += static_cast<char>(c);
     c = next();
   }
-  if (c < 0) return kKeyEscape;
-  // xterm, PuTTY, tmux and the Linux console send Home, End and Delete as
-  // ESC [ n ~ or ESC [ F; read as anything else they were the Escape key,
-  // which on the main list asks to leave the door.
-  if (c == '~') {
-    if (parameters != 1) return kKeyEscape;
-    switch (digit) {
-      case '1': case '7': return kKeyHome;
-      case '4': case '8': return kKeyEnd;
-      case '3': return kKeyDelete;
-      default: return kKeyEscape;
-    }
-  }
-  switch (c) {
-    case 'A': return kKeyUp;
-    case 'B': return kKeyDown;
-    case 'C': return kKeyRight;
-    case 'D': return kKeyLeft;
-    case 'H': return kKeyHome;
-    case 'K': case 'F': return kKeyEnd;
-    default: return kKeyEscape;
-  }
+  // Cut short, or broken off by a byte no sequence holds: the Escape key.
+  if (c < 0x40 || c > 0x7E) return kKeyEscape;
+  return SequenceKey(parameters, c);
 }
 
 unsigned char LocalExtended(unsigned char scan) {
@@ -250,6 +280,10 @@ bool CountsAsWaiting(int scan) {
 }
 
 }  // namespace
+
+bool IsCallerOnlyKey(unsigned char key) {
+  return key == kKeyPageUp || key == kKeyPageDown || key == kKeyHelp;
+}
 
 InputState& TheInput() {
   static InputState state;
@@ -295,7 +329,7 @@ unsigned char GetKey() {
     } else if (TheInput().FromExtended && !TheInput().FromRemote) {
       result = LocalExtended(b);
     } else {
-      result = b;
+      result = IsCallerOnlyKey(b) ? 0 : b;
     }
     if (result != 0 && result != 1) return result;
   }

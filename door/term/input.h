@@ -22,8 +22,17 @@ enum KeyCodes : unsigned char {
   kKeyLeft = 19,
   kKeyDown = 24,
   kKeyEscape = 27,
+  // Keys only a caller's escape sequence gives (a raw byte of the same value
+  // is dropped): PgUp and PgDn page the list where it pages, F1 opens the
+  // help where "?" does; every other screen passes over them.
+  kKeyPageUp = 28,
+  kKeyPageDown = 29,
+  kKeyHelp = 30,
   kKeyDelete = 127,
 };
+
+// PgUp, PgDn or F1 from the caller.
+bool IsCallerOnlyKey(unsigned char key);
 
 // Which kind of screen is up, for the ticker.
 enum TickerModes : std::uint8_t {

@@ -37,17 +37,27 @@ void HoldFrame() {
   }
 }
 
+// PgUp, PgDn and F1 do not end a pause: they belong to the list screen.
+unsigned char PauseKey() {
+  unsigned char key = GetKey();
+  while (IsCallerOnlyKey(key)) key = GetKey();
+  return key;
+}
+
 unsigned char AnimatedPause() {
   SetFore(session::TheConfig().ColourBracket);
   SendText("[" + std::string(8, ' ') + "]\x1b[9D");
   int frame = 0;
-  while (!KeyWaiting()) {
-    frame = frame == 9 ? 1 : frame + 1;
-    DrawFrame(frame);
-    HoldFrame();
-    SendText("\x1b[8D");
-  }
-  unsigned char key = GetKey();
+  unsigned char key = 0;
+  do {
+    while (!KeyWaiting()) {
+      frame = frame == 9 ? 1 : frame + 1;
+      DrawFrame(frame);
+      HoldFrame();
+      SendText("\x1b[8D");
+    }
+    key = GetKey();
+  } while (IsCallerOnlyKey(key));
   SendText("\b");
   for (int i = 0; i < 10; ++i) SendChar(' ');
   return key;
@@ -55,7 +65,7 @@ unsigned char AnimatedPause() {
 
 unsigned char PlainPause() {
   SendText("[\xFAPaused\xFA]");
-  unsigned char key = GetKey();
+  unsigned char key = PauseKey();
   for (int i = 0; i < 10; ++i) SendText("\b \b");
   return key;
 }

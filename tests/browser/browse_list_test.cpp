@@ -40,6 +40,12 @@ const PagingCase kPagingCases[] = {
     {"NextWhenThePageEndsTheList", 32, kN + kN, 17, 32, true, false},
     {"PrevPages", 33, kN + kN + kP, 17, 17, false, false},
     {"PrevOnTheFirstPageMarksTheFirstLine", 33, kDown + kDown + kP, 1, 1, false, true},
+    // The caller's PgDn and PgUp are Next and Prev, as xterm-class and
+    // ANSI-BBS terminals send them.
+    {"PgDnPagesAsNext", 33, "\x1b[6~\x1b[6~", 33, 33, true, false},
+    {"PgUpPagesAsPrev", 33, "\x1b[6~\x1b[6~\x1b[5~", 17, 17, false, false},
+    {"AnsiBbsPageKeys", 33, "\x1b[U\x1b[U\x1b[V", 17, 17, false, false},
+    {"PgUpOnTheFirstPageMarksTheFirstLine", 33, kDown + kDown + "\x1b[5~", 1, 1, false, true},
     {"LowerCaseKeysToo", 33, "nn", 33, 33, true, false},
     {"NextItemOnTheBar", 33, kRight + kRight + kRight + kEnter, 17, 17, false, false},
 };
@@ -217,6 +223,27 @@ TEST_F(BrowseTest, HelpShowsItsTextAndReturnsToTheSamePlace) {
   EXPECT_EQ(RowText(3).substr(0, 15), " No.   BBS Name");
   EXPECT_EQ(RowText(22).substr(0, 13), " [\xFAView BBS\xFA]");
 }
+
+// F1 from the caller opens the help where "?" does; the keys the door does
+// not know leave the list alone (they used to ask to leave the door).
+class F1Test : public BrowserTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(F1Test, OpensTheHelpAndUnknownKeysDoNothing) {
+  MakeList(3);
+  Browse(std::string(GetParam()) + " " + "\x1b[2~\x1b[15~\x1b[Z");
+  const std::string seen = Visible(Sent());
+  EXPECT_EQ(Occurrences(seen, "Online Help"), 1);
+  EXPECT_EQ(Occurrences(seen, "Exit To BBS"), 0);
+  EXPECT_EQ(RowText(22).substr(0, 13), " [\xFAView BBS\xFA]");
+}
+
+std::string F1Name(const ::testing::TestParamInfo<const char*>& info) {
+  static const char* const kNames[] = {"Xterm", "Vt220", "LinuxConsole"};
+  return kNames[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, F1Test, ::testing::Values("\x1bOP", "\x1b[11~", "\x1b[[A"),
+                         F1Name);
 
 TEST_F(BrowseTest, TheHelpScreenLayout) {
   MakeList(3);

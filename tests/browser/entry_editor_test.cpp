@@ -124,6 +124,17 @@ TEST_F(EditorTest, TheFormLooksTheSameOnA132ColumnTerminal) {
   for (int y = 1; y <= 24; ++y) EXPECT_EQ(wide.RowText(y), RowText(y)) << "row " << y;
 }
 
+// PgUp, PgDn, F1 and keys the door does not know pass over the form: they
+// used to read as Escape, and "Abort?" stood with Yes chosen.
+TEST_F(EditorTest, PageKeysAndUnknownKeysLeaveTheFormAlone) {
+  MakeBoards({Harbour()});
+  Keys(Join({{"E", "\x1b[5~\x1b[6~\x1bOP\x1b[15~\x1b[2~", " two\r"}, kRestOfHarbour,
+             kHarbourComment, kSave}));
+  Run("", [] { browser::ViewEntry(1); });
+  EXPECT_EQ(Occurrences(Visible(Sent()), "Abort?"), 0);
+  EXPECT_EQ(DiskRecord(1).Name.str(), "Harbour Lights Two");
+}
+
 TEST_F(EditorTest, AChangedHoursFieldShowsWhatWillBeSaved) {
   Board b = Harbour();
   b.hours = "Mon-Fri 9-5p";

@@ -18,6 +18,7 @@ struct SwitchCase {
   int node;
   std::string dropPath;
   bool telnet = false, utf8 = false;
+  char delKey = 0;
 };
 
 TEST(ReadSwitches, EachSwitchSetsItsSettingWhateverItsCase) {
@@ -37,6 +38,10 @@ TEST(ReadSwitches, EachSwitchSetsItsSettingWhateverItsCase) {
       {{"/U", "/T"}, false, false, false, false, false, "", 1, "", true, true},
       // /T and /U take no value: a path of its own is neither.
       {{"/tmp/bbs", "/usr/local"}, false, false, false, false, false, "", 1, ""},
+      // How DEL reads: exactly /DB or /DD; a path such as /dev/ttyS0 is neither.
+      {{"/DB"}, false, false, false, false, false, "", 1, "", false, false, 'B'},
+      {{"/dd"}, false, false, false, false, false, "", 1, "", false, false, 'D'},
+      {{"/dev/ttyS0", "/DX", "/D"}, false, false, false, false, false, "", 1, ""},
       // Not switches, or unknown letters: ignored.
       {{"/", "A", "L", "/X", "/Zed"}, false, false, false, false, false, "", 1, ""},
   };
@@ -56,6 +61,7 @@ TEST(ReadSwitches, EachSwitchSetsItsSettingWhateverItsCase) {
     EXPECT_EQ(s.DropPath, c.dropPath) << label;
     EXPECT_EQ(config.TelnetLine, c.telnet) << label;
     EXPECT_EQ(config.Utf8Line, c.utf8) << label;
+    EXPECT_EQ(config.DelKey, c.delKey) << label;
   }
 }
 

@@ -628,7 +628,8 @@ TEST_F(DoorE2eTest, AHomeWithABackslashInItsNameKeepsItsFilesThere) {
 namespace {
 
 const std::string kTelnetOffer = "\xFF\xFB\x01\xFF\xFB\x03\xFF\xFB" + std::string(1, '\0') +
-                                 "\xFF\xFD" + std::string(1, '\0');
+                                 "\xFF\xFD" + std::string(1, '\0') + "\xFF\xFD\x18";
+const std::string kSendTerminalType = "\xFF\xFA\x18\x01\xFF\xF0";
 
 // What the door sent with its telnet commands taken out (collected in
 // `commands`) and 0xFF undoubled: what a telnet client shows.
@@ -639,6 +640,11 @@ std::string WithoutTelnet(const std::string& bytes, std::string& commands) {
       shown += bytes[i];
     } else if (bytes[i + 1] == '\xFF') {
       shown += bytes[++i];
+    } else if (bytes[i + 1] == '\xFA') {  // a subnegotiation, to its IAC SE
+      const std::size_t end = bytes.find("\xFF\xF0", i);
+      const std::size_t stop = end == std::string::npos ? bytes.size() : end + 2;
+      commands += bytes.substr(i, stop - i);
+      i = stop - 1;
     } else {
       commands += bytes.substr(i, 3);
       i += 2;
@@ -694,8 +700,8 @@ TEST_F(DoorE2eTest, ATelnetLineNegotiatesAndFindsTheKeysAmongItsCommands) {
   EXPECT_EQ(door.Output().substr(0, kTelnetOffer.size()), kTelnetOffer) << "the offer comes first";
   EXPECT_TRUE(Has(door.Output(), "Our logo \xFF\xFF end")) << "0xFF is doubled";
   // A client's answers and requests: the offers taken, its terminal type
-  // refused, a window size sent; a key behind a command split over two
-  // writes.
+  // offered (and asked for), a window size sent; a key behind a command
+  // split over two writes.
   door.Send("\xFF\xFD\x01\xFF\xFD\x03\xFF\xFB\x18\xFF");
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
   door.Send("\xF1x");
@@ -707,9 +713,58 @@ TEST_F(DoorE2eTest, ATelnetLineNegotiatesAndFindsTheKeysAmongItsCommands) {
   std::string commands;
   testsupport::CallerScreen screen;
   screen.Feed(WithoutTelnet(door.Output(), commands));
-  EXPECT_EQ(commands, kTelnetOffer + "\xFF\xFE\x18") << "the terminal type alone is answered";
+  EXPECT_EQ(commands, kTelnetOffer + kSendTerminalType) << "the terminal type alone is answered";
   EXPECT_EQ(screen.RowText(22), " Returning To Test Board...");
 }
+
+// On a /T line the caller's terminal names its type. xterm, PuTTY and tmux
+// send DEL for Backspace: there DEL erases before the cursor and no longer
+// asks a sysop-level caller to delete the marked board; SyncTERM sends DEL
+// for Delete, which keeps its meaning. /DB and /DD force either reading.
+struct DelCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* terminal;  // "" for a client that does not tell
+  bool deletes;          // DEL on the main list asks "Delete BBS"
+};
+
+const DelCase kDelCases[] = {
+    {"AnXtermCallersDelIsBackspace", {"/T"}, "xterm-256color", false},
+    {"ASynctermCallersDelIsDelete", {"/T"}, "syncterm", true},
+    {"AClientThatDoesNotTellKeepsDelete", {"/T"}, "", true},
+    {"DDForcesDeleteForAnXterm", {"/T", "/DD"}, "xterm", true},
+    {"DBForcesBackspaceWithoutTelnet", {"/DB"}, "", false},
+    {"UTurnsDelIntoBackspace", {"/U"}, "", false},
+    {"UAndDDKeepDelete", {"/U", "/dd"}, "", true},
+};
+
+class DelReadingTest : public DoorE2eTest, public ::testing::WithParamInterface<DelCase> {};
+
+TEST_P(DelReadingTest, TheCallersDelReadsAsTheTerminalMeansIt) {
+  const DelCase& c = GetParam();
+  DoorSys("ANN LEE", "GR", "100");
+  DoorProcess door(home, c.args);
+  if (std::string(c.terminal).empty()) {
+    if (c.args[0] == "/T") door.Send("\xFF\xFC\x18");  // WONT TERMINAL-TYPE
+  } else {
+    door.Send("\xFF\xFB\x18");
+    ASSERT_TRUE(door.WaitForBytes(kSendTerminalType)) << "the door asks the type";
+    door.Send("\xFF\xFA\x18" + std::string(1, '\0') + c.terminal + "\xFF\xF0");
+  }
+  ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+  door.Send("\x7f");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  door.Send("N");  // No to the delete question, or Next on the list
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  door.Send("Q");
+  ASSERT_TRUE(door.WaitFor("Exit To BBS:  Are You Sure?")) << door.VisibleText();
+  door.Send("Y");
+  EXPECT_EQ(door.Wait(), 0) << door.ErrorText();
+  EXPECT_EQ(Has(door.VisibleText(), "Delete BBS:  Are You Sure?"), c.deletes) << door.VisibleText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, DelReadingTest, ::testing::ValuesIn(kDelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A UTF-8 caller's screen holds the same characters in the same places as
 // a CP437 caller's.

@@ -2,6 +2,7 @@
 // line through the port facade as a session uses them.
 #include <gtest/gtest.h>
 
+#include "door/serial/del_key_line.h"
 #include "door/serial/line_filters.h"
 #include "door/serial/port_layer.h"
 #include "door/serial/telnet_line.h"
@@ -42,7 +43,7 @@ TEST(TelnetLine, TakesCommandsOutOfTheCallersInputAndAnswersOptions) {
       {"NOP, go-ahead, are-you-there, interrupt", {"a" + kIac + "\xF1" + kIac + "\xF9" + kIac + "\xF6" + kIac + "\xF4" "b"}, "ab", ""},
       {"a window-size subnegotiation, 0xFF doubled inside",
        {"x" + kIac + kSb + kNaws + std::string("\0\x50", 2) + kIac + kIac + "\x18" + kIac + kSe + "y"}, "xy", ""},
-      {"a command split between two reads", {"a" + kIac, kWill + kTtype + "b"}, "ab", kIac + kDont + kTtype},
+      {"a command split between two reads", {"a" + kIac, kWill + kNaws + "b"}, "ab", kIac + kDont + kNaws},
       {"a subnegotiation split over three reads", {"a" + kIac + kSb, kTtype + "\x00VT100" + kIac, kSe + "b"}, "ab", ""},
       {"CR NUL and CR LF are one CR", {std::string("1\r\0" "2\r\n3", 7)}, "1\r2\r3", ""},
       {"CR LF split between two reads", {"1\r", "\n2"}, "1\r2", ""},
@@ -62,12 +63,67 @@ TEST(TelnetLine, TakesCommandsOutOfTheCallersInputAndAnswersOptions) {
     EXPECT_EQ(got.in, c.in) << c.what;
     EXPECT_EQ(got.reply, c.reply) << c.what;
   }
+  serial::ResetLineFilters();  // a terminal type was named
+}
+
+// The door asks the caller's terminal its type (RFC 1091): the client's
+// WILL is answered with SEND, and the name it gives decides how DEL reads.
+TEST(TelnetLine, AsksTheTerminalTypeOnceAndTakesTheName) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> chunks;
+    std::string reply, name;
+    bool delIsBackspace;
+  };
+  const std::string send = kIac + kSb + kTtype + "\x01" + kIac + kSe;
+  const std::string is = kIac + kSb + kTtype + std::string(1, '\0');
+  const Case cases[] = {
+      {"xterm", {kIac + kWill + kTtype, is + "XTERM-256COLOR" + kIac + kSe}, send,
+       "XTERM-256COLOR", true},
+      {"PuTTY, split over reads", {kIac + kWill + kTtype, is + "put", "ty" + kIac, kSe}, send,
+       "putty", true},
+      {"tmux", {kIac + kWill + kTtype, is + "tmux-256color" + kIac + kSe}, send, "tmux-256color",
+       true},
+      {"SyncTERM keeps DEL as Delete", {kIac + kWill + kTtype, is + "syncterm" + kIac + kSe}, send,
+       "syncterm", false},
+      {"asked once, however often the client offers",
+       {kIac + kWill + kTtype, kIac + kWill + kTtype, is + "vt100" + kIac + kSe}, send, "vt100",
+       true},
+      {"a client that will not tell", {kIac + kWont + kTtype}, "", "", false},
+      {"a name of the client's own accord", {is + "linux" + kIac + kSe}, "", "linux", true},
+  };
+  for (const Case& c : cases) {
+    serial::ResetLineFilters();
+    serial::TelnetLine telnet;
+    Filtered got = Feed(telnet, c.chunks);
+    EXPECT_EQ(got.in, "") << c.what;
+    EXPECT_EQ(got.reply, c.reply) << c.what;
+    EXPECT_EQ(serial::TheLineFilters().TerminalType, c.name) << c.what;
+    EXPECT_EQ(serial::TheLineFilters().DelIsBackspace, c.delIsBackspace) << c.what;
+  }
+  // A switch that decided is not overruled by the name.
+  serial::ResetLineFilters();
+  serial::SetDelReading(false, true);
+  serial::TelnetLine telnet;
+  Feed(telnet, {kIac + kWill + kTtype, is + "xterm" + kIac + kSe});
+  EXPECT_FALSE(serial::TheLineFilters().DelIsBackspace);
+  serial::ResetLineFilters();
+}
+
+TEST(DelKeyLine, TurnsDelIntoBackspaceOnlyWhileTheReadingSaysSo) {
+  for (const bool backspace : {false, true}) {
+    serial::SetDelReading(backspace, false);
+    serial::DelKeyLine del;
+    Filtered got = Feed(del, {"ab\x7f", "\x1b[3~\x7f"});
+    EXPECT_EQ(got.in, backspace ? "ab\b\x1b[3~\b" : "ab\x7f\x1b[3~\x7f");
+  }
+  serial::ResetLineFilters();
 }
 
 TEST(TelnetLine, OffersEchoGoAheadAndBinaryAndDoublesIacInItsOutput) {
   serial::TelnetLine telnet;
   EXPECT_EQ(telnet.Greeting(), kIac + kWill + kEcho + kIac + kWill + kSga + kIac + kWill + kBinary +
-                                   kIac + kDo + kBinary);
+                                   kIac + kDo + kBinary + kIac + kDo + kTtype);
   std::string out;
   telnet.ToCaller("a\xFF" "b\xFF\xFF", out);
   EXPECT_EQ(out, "a\xFF\xFF" "b\xFF\xFF\xFF\xFF");
@@ -102,7 +158,8 @@ TEST(Utf8Line, ReadsTypedCharactersAsTheirCp437Bytes) {
       {"ASCII and escape sequences", {"ab\x1b[A\r"}, "ab\x1b[A\r"},
       {"accented letters", {"caf\u00E9 \u00FC"}, "caf\x82 \x81"},
       {"a box line", {"\u2500"}, "\xC4"},
-      {"the Backspace key (DEL) is backspace", {"ab\x7f", "\x1b[3~"}, "ab\b\x1b[3~"},
+      // How DEL reads is the DEL reading's to say (del_key_line.h).
+      {"DEL passes as DEL", {"ab\x7f", "\x1b[3~"}, "ab\x7f\x1b[3~"},
       {"a character split between reads", {"x\xE2\x94", "\x80y"}, "x\xC4y"},
       {"no CP437 form: dropped", {"a\u20AC\U0001F600b"}, "ab"},
       {"symbols CP437 shows below 32 are no keys", {"\u2191\u263A"}, ""},
@@ -131,7 +188,7 @@ TEST_F(FilteredLineTest, TheOfferGoesOutOnceWhenTheLineIsTaken) {
   line.queued.clear();
   ASSERT_TRUE(term::PortAcquire());
   const std::string offer = kIac + kWill + kEcho + kIac + kWill + kSga + kIac + kWill + kBinary +
-                            kIac + kDo + kBinary;
+                            kIac + kDo + kBinary + kIac + kDo + kTtype;
   EXPECT_EQ(line.Output(), offer);
   term::PortRelease();  // an external program runs here
   ASSERT_TRUE(term::PortAcquire());

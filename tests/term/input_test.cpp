@@ -42,13 +42,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RemoteKeyCase{"\x1b[A", "", 0, kKeyUp}, RemoteKeyCase{"\x1b[B", "", 0, kKeyDown},
                       RemoteKeyCase{"\x1b[C", "", 0, kKeyRight}, RemoteKeyCase{"\x1b[D", "", 0, kKeyLeft},
                       RemoteKeyCase{"\x1b[H", "", 0, kKeyHome}, RemoteKeyCase{"\x1b[K", "", 0, kKeyEnd},
-                      RemoteKeyCase{"\x1b[1A", "", 0, kKeyUp}, RemoteKeyCase{"\x1b[Z", "", 0, kKeyEscape},
+                      RemoteKeyCase{"\x1b[1A", "", 0, kKeyUp},
                       // Home, End and Delete of xterm-class terminals.
                       RemoteKeyCase{"\x1b[1~", "", 0, kKeyHome}, RemoteKeyCase{"\x1b[7~", "", 0, kKeyHome},
                       RemoteKeyCase{"\x1b[4~", "", 0, kKeyEnd}, RemoteKeyCase{"\x1b[8~", "", 0, kKeyEnd},
                       RemoteKeyCase{"\x1b[F", "", 0, kKeyEnd}, RemoteKeyCase{"\x1bOH", "", 0, kKeyHome},
                       RemoteKeyCase{"\x1bOF", "", 0, kKeyEnd}, RemoteKeyCase{"\x1b[3~", "", 0, kKeyDelete},
-                      RemoteKeyCase{"\x1b[2~", "", 0, kKeyEscape}, RemoteKeyCase{"\x1b[4", "~", 20, kKeyEnd},
+                      RemoteKeyCase{"\x1b[4", "~", 20, kKeyEnd},
+                      // PgUp and PgDn as xterm-class and ANSI-BBS terminals
+                      // send them, with or without a modifier; F1 as xterm,
+                      // VT220-style keyboards and the Linux console do.
+                      RemoteKeyCase{"\x1b[5~", "", 0, kKeyPageUp}, RemoteKeyCase{"\x1b[6~", "", 0, kKeyPageDown},
+                      RemoteKeyCase{"\x1b[5;2~", "", 0, kKeyPageUp}, RemoteKeyCase{"\x1b[V", "", 0, kKeyPageUp},
+                      RemoteKeyCase{"\x1b[U", "", 0, kKeyPageDown}, RemoteKeyCase{"\x1bOP", "", 0, kKeyHelp},
+                      RemoteKeyCase{"\x1b[11~", "", 0, kKeyHelp}, RemoteKeyCase{"\x1b[[A", "", 0, kKeyHelp},
+                      RemoteKeyCase{"\x1b[1;2P", "", 0, kKeyHelp},
                       RemoteKeyCase{"\x1b", "", 0, kKeyEscape},
                       RemoteKeyCase{"\x1b", "[A", 50, kKeyUp},    // within the two waits
                       RemoteKeyCase{"\x1b", "[A", 80, kKeyEscape},  // too late
@@ -64,10 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
 // one gives up at the end of the escape wait: the key typed after it is
 // read as itself.
 struct SequenceThenKeyCase {
+  const char* name;
   std::string first;
   std::string later;  // arrives 200 ms later
-  unsigned char want;
-  unsigned char wantNext;
+  std::string want;   // the keys GetKey delivers, in order
 };
 
 class SequenceThenKeyTest : public TermTest, public ::testing::WithParamInterface<SequenceThenKeyCase> {};
@@ -76,18 +84,50 @@ TEST_P(SequenceThenKeyTest, TheNextKeyIsTheOneTypedAfter) {
   const SequenceThenKeyCase& c = GetParam();
   line.Type(c.first);
   line.Type(c.later, 200);
-  EXPECT_EQ(GetKey(), c.want);
-  EXPECT_EQ(GetKey(), c.wantNext);
+  std::string got;
+  for (std::size_t i = 0; i < c.want.size(); ++i) got += static_cast<char>(GetKey());
+  EXPECT_EQ(got, c.want);
+  EXPECT_FALSE(line.InputPending()) << "keys left over";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, SequenceThenKeyTest,
-    ::testing::Values(SequenceThenKeyCase{"\x1b[15~", "q", kKeyEscape, 'q'},     // F5
-                      SequenceThenKeyCase{"\x1b[1;5A", "q", kKeyUp, 'q'},        // Ctrl-Up
-                      SequenceThenKeyCase{"\x1b[200~", "q", kKeyEscape, 'q'},    // bracketed paste
-                      SequenceThenKeyCase{"\x1b[", "q", kKeyEscape, 'q'},         // cut short
-                      SequenceThenKeyCase{"\x1b[2", "q", kKeyEscape, 'q'},
-                      SequenceThenKeyCase{"\x1bO", "q", kKeyEscape, 'q'}));
+// A complete sequence the door does not know is no key at all (read as
+// Escape it asked to leave the door); one cut short is still Escape.
+const SequenceThenKeyCase kSequenceThenKeyCases[] = {
+    {"F5IsNoKey", "\x1b[15~", "q", "q"},
+    {"InsertIsNoKey", "\x1b[2~", "q", "q"},
+    {"ShiftTabIsNoKey", "\x1b[Z", "q", "q"},
+    {"LinuxConsoleF2IsNoKey", "\x1b[[B", "q", "q"},
+    {"SS3F2IsNoKey", "\x1bOQ", "q", "q"},
+    {"BracketedPasteMarksAreNoKeys", "\x1b[200~hi\x1b[201~", "q", "hiq"},
+    {"CtrlUpIsUp", "\x1b[1;5A", "q", "\x05q"},
+    {"CutShortAfterTheBracket", "\x1b[", "q", "\x1bq"},
+    {"CutShortInTheParameters", "\x1b[2", "q", "\x1bq"},
+    {"CutShortAfterO", "\x1bO", "q", "\x1bq"},
+    {"BrokenOffByAControlByte", "\x1b[2\r", "q", "\x1bq"},
+    // The three caller-only codes come from sequences alone, never as bytes.
+    {"TheirBytesAreDropped", "\x1c\x1d\x1e", "q", "q"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, SequenceThenKeyTest, ::testing::ValuesIn(kSequenceThenKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sysop's PgUp and PgDn change the caller's time; the caller's never do.
+TEST_F(TermTest, TheCallersPageKeysNeverReachTheSysopsKeys) {
+  int calls = 0;
+  static int* counter = nullptr;
+  counter = &calls;
+  SetSysopKeyDispatcher([](unsigned char, unsigned char&) {
+    ++*counter;
+    return true;
+  });
+  line.Type("\x1b[5~\x1b[6~\x1bOP");
+  EXPECT_EQ(GetKey(), kKeyPageUp);
+  EXPECT_EQ(GetKey(), kKeyPageDown);
+  EXPECT_EQ(GetKey(), kKeyHelp);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(TheInput().TimeAdjust, 0);
+  SetSysopKeyDispatcher(nullptr);
+}
 
 TEST_F(TermTest, AnEscapeAloneWaitsSixtyFiveMilliseconds) {
   line.Type("\x1b");

@@ -105,6 +105,18 @@ TEST_F(PromptTest, AKeyAlreadyWaitingDrawsAndErasesAtOnce) {
   EXPECT_EQ(Visible(Sent()), "[        ]\b" + std::string(10, ' '));
 }
 
+// PgUp, PgDn and F1 belong to the list screen: they do not end a pause.
+TEST_F(PromptTest, PageKeysAndF1DoNotEndAPause) {
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "plain" : "ANSI");
+    if (plain) PlainCaller();
+    line.Type("\x1b[5~\x1b[6~\x1bOP");
+    line.Type("k", 300);
+    EXPECT_EQ(PausePrompt(), 'k');
+    EXPECT_FALSE(line.InputPending());
+  }
+}
+
 TEST_F(PromptTest, PlainCallersGetThePlainPrompt) {
   PlainCaller();
   line.Type("p", 200);
