@@ -22,11 +22,13 @@ constexpr int kConsoleRows = 25;
 constexpr int kConsoleImageBytes = kConsoleCols * kConsoleRows * 2;  // 4000
 
 struct ConsoleCell {
+  bool operator==(const ConsoleCell&) const = default;
   unsigned char ch = ' ';
   unsigned char attr = 0x07;
 };
 
 struct Console {
+  bool operator==(const Console&) const = default;
   std::array<ConsoleCell, kConsoleCols * kConsoleRows> cells{};
   int cursorX = 1, cursorY = 1;  // absolute, 1-based
   int winLeft = 1, winTop = 1, winRight = kConsoleCols, winBottom = kConsoleRows;

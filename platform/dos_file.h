@@ -39,6 +39,7 @@ enum class OpenMode { Read, Write, ReadWrite, Append };
 // run-time fault unwinds past it; FileClose is still called where its
 // result matters (after writing). Move-only: one owner per descriptor.
 struct DosFile {
+  bool operator==(const DosFile&) const = default;
   int fd = -1;
   std::string path;  // the resolved path
 

@@ -12,6 +12,7 @@
 namespace platform {
 
 struct KeyDecoder {
+  bool operator==(const KeyDecoder&) const = default;
   std::string pending;            // an escape sequence or UTF-8 character being collected
   std::deque<unsigned char> keys;  // decoded DOS key bytes, oldest first
 };

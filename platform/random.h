@@ -10,6 +10,7 @@
 namespace platform {
 
 struct RandomState {
+  bool operator==(const RandomState&) const = default;
   std::uint32_t Seed = 0;
 };
 

@@ -19,6 +19,7 @@ struct Termination {
 // 5 access denied, 100 read error, 101 write error, ...). It ends the
 // program through the same path; the exit chain sees the fault code.
 struct RunFault {
+  bool operator==(const RunFault&) const = default;
   int code = 0;
   std::string where;  // what the program can report in place of an address
 };

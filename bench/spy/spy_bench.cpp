@@ -31,6 +31,7 @@
 
 #include "platform/clock.h"
 #include "platform/spy_link.h"
+#include "tests/support/door_files.h"
 
 namespace {
 
@@ -62,16 +63,10 @@ bool StartDoor(const std::string& bin, Door& door) {
   door.home = (std::filesystem::temp_directory_path() / ("veldrix-spy-bench-" + std::to_string(::getpid()))).string() + "/";
   std::filesystem::remove_all(door.home);
   std::filesystem::create_directories(door.home);
-  std::ofstream(door.home + "cfg.txt") << "BbsName = \"Bench Board\"\nShowLogo = false\nInactivityTimeout = 0\n";
-  std::string build = bin + "/veldrix-cfg build " + door.home + "cfg.txt " + door.home + "VELDRIX.CFG";
-  if (std::system(build.c_str()) != 0) return false;
-  std::string drop;
-  for (int line = 1; line <= 20; ++line) {
-    std::string value = line == 1 ? "COM1:" : line == 2 ? "28800" : line == 10 ? "BENCH CALLER"
-                                          : line == 19 ? "999" : line == 20 ? "GR" : "0";
-    drop += value + "\r\n";
-  }
-  std::ofstream(door.home + "DOOR.SYS") << drop;
+  std::ofstream(door.home + "VELDRIX.CFG", std::ios::binary)
+      << testsupport::ConfigFromText("BbsName = \"Bench Board\"\nShowLogo = false\nInactivityTimeout = 0\n");
+  testsupport::DoorSysCaller caller{"COM1:", "28800", "BENCH CALLER", "0", "999", "GR"};
+  std::ofstream(door.home + "DOOR.SYS", std::ios::binary) << testsupport::DoorSysText(caller);
   std::filesystem::copy_file(bin + "/veldrix", door.home + "veldrix");
   int pair[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return false;

@@ -9,8 +9,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "door/records/day_number.h"
+#include "tests/support/door_files.h"
 
 namespace benchsupport {
 
@@ -48,24 +50,14 @@ std::string MakeDoorHome(const std::string& prefix, const std::string& cfgText, 
   std::string pattern = "/tmp/" + prefix + "-XXXXXX";
   std::string home = std::string(mkdtemp(pattern.data())) + "/";
   std::filesystem::copy_file(BinDir() + "/veldrix", home + "veldrix");
-  WriteFile(home + "cfg.txt", cfgText);
-  if (Run({BinDir() + "/veldrix-cfg", "build", home + "cfg.txt", home + "VELDRIX.CFG"}) != 0) {
-    std::fprintf(stderr, "veldrix-cfg failed\n");
+  try {
+    WriteFile(home + "VELDRIX.CFG", testsupport::ConfigFromText(cfgText));
+  } catch (const std::invalid_argument& refused) {
+    std::fprintf(stderr, "%s\n", refused.what());
     std::exit(1);
   }
-  const std::string level = std::to_string(securityLevel);
-  std::string doorSys;
-  for (int line = 1; line <= 20; ++line) {
-    std::string value = "0";
-    if (line == 1) value = "COM1:";
-    if (line == 2) value = "38400";
-    if (line == 10) value = "BENCH CALLER";
-    if (line == 15) value = level;
-    if (line == 19) value = "120";
-    if (line == 20) value = "GR";
-    doorSys += value + "\r\n";
-  }
-  WriteFile(home + "DOOR.SYS", doorSys);
+  testsupport::DoorSysCaller caller{"COM1:", "38400", "BENCH CALLER", std::to_string(securityLevel), "120", "GR"};
+  WriteFile(home + "DOOR.SYS", testsupport::DoorSysText(caller));
   return home;
 }
 

@@ -10,6 +10,7 @@ ExportHooks hooks;
 
 }  // namespace
 
+const ExportHooks& TheExportHooks() { return hooks; }
 void SetExportHooks(ExportHooks next) { hooks = std::move(next); }
 void ResetExportHooks() { hooks = ExportHooks{}; }
 

@@ -23,6 +23,7 @@ struct ExportHooks {
   std::function<AdScreen(store::BbsRecord&)> UploadAd;
 };
 
+const ExportHooks& TheExportHooks();
 void SetExportHooks(ExportHooks hooks);
 void ResetExportHooks();  // every hook unset
 

@@ -10,6 +10,7 @@ constexpr int kFirstListRow = 5;
 
 // The browser's place in the list; survives the screens opened from it.
 struct BrowserState {
+  bool operator==(const BrowserState&) const = default;
   int CurrentLine = 1;  // view line of the marked entry, 1..VisibleCount
   int PageTop = 1;      // view line on row 5; always 16 * k + 1
   int MenuItem = 1;     // highlighted item of the menu bar, 1..7

@@ -63,13 +63,6 @@ std::string Lines(const std::string& text) {
   return out;
 }
 
-// The open batch of lines, if any.
-struct LogState {
-  int batchDepth = 0;
-  std::string pending;
-};
-LogState logState;
-
 int AppendToLog(const std::string& lines) {
   std::string path = platform::HomeDir() + "VELDRIX.LOG";
   platform::DosFile file;
@@ -104,25 +97,32 @@ int AppendToLog(const std::string& lines) {
 
 }  // namespace
 
+LogState& TheLog() {
+  static LogState state;
+  return state;
+}
+
+void ResetLog() { TheLog() = LogState{}; }
+
 std::string LogDate() { return DateOf(platform::Now()); }
 
 std::string LogTime() { return TimeOf(platform::Now()); }
 
 int WriteLog(const std::string& text) {
   if (TheConfig().LogDisabled) return 0;
-  if (logState.batchDepth > 0) {
-    logState.pending += Lines(text);
+  if (TheLog().BatchDepth > 0) {
+    TheLog().Pending += Lines(text);
     return 0;
   }
   return AppendToLog(Lines(text));
 }
 
-LogBatch::LogBatch() { ++logState.batchDepth; }
+LogBatch::LogBatch() { ++TheLog().BatchDepth; }
 
 LogBatch::~LogBatch() {
-  if (--logState.batchDepth > 0) return;
+  if (--TheLog().BatchDepth > 0) return;
   std::string lines;
-  lines.swap(logState.pending);
+  lines.swap(TheLog().Pending);
   if (!lines.empty()) AppendToLog(lines);
 }
 

@@ -18,6 +18,16 @@ int WriteLog(const std::string& text);
 // appends them in one go: a start-up purge of hundreds of entries would
 // otherwise open and close the log twice per entry. Nested batches write at
 // the end of the outermost one.
+// The open batch of lines, if any.
+struct LogState {
+  bool operator==(const LogState&) const = default;
+  int BatchDepth = 0;
+  std::string Pending;
+};
+
+LogState& TheLog();
+void ResetLog();  // no batch open
+
 class LogBatch {
  public:
   LogBatch();

@@ -15,12 +15,6 @@ namespace session {
 
 namespace {
 
-struct ConfigState {
-  DoorConfig Config;
-  ProtocolTable Protocols;
-  bool Remote = true;  // cleared by /L
-};
-
 ConfigState state;
 
 std::string UpperCased(std::string text) {
@@ -47,6 +41,7 @@ std::string UpperCased(std::string text) {
 
 }  // namespace
 
+ConfigState& TheConfigState() { return state; }
 const DoorConfig& TheConfig() { return state.Config; }
 DoorConfig& WritableConfig() { return state.Config; }
 

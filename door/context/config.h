@@ -10,19 +10,10 @@
 
 namespace session {
 
-// The configuration as every reader sees it: start-up reads it once and
-// nothing changes it afterwards.
-const DoorConfig& TheConfig();
-// The configuration to fill in: for its writers only (the switches and the
-// file reader below, DoorInit, and a test that sets one up).
-DoorConfig& WritableConfig();
-// The configuration, the protocol table and what the switches said, as
-// before start-up.
-void ResetConfig();
-
 // The protocol table, 1-based: Records[1..Count]; each record its own
 // heap block.
 struct ProtocolTable {
+  bool operator==(const ProtocolTable&) const = default;
   int Count = 0;
   std::vector<std::unique_ptr<ProtocolRecord>> Records;  // [0] unused
   // ProtocolCount as the main record gave it. Each load starts from it, so
@@ -30,6 +21,23 @@ struct ProtocolTable {
   // lowered for skipped records would otherwise lose the later ones).
   int FileCount = 0;
 };
+
+// The configuration, the protocol table and what the switches said.
+struct ConfigState {
+  bool operator==(const ConfigState&) const = default;
+  DoorConfig Config;
+  ProtocolTable Protocols;
+  bool Remote = true;  // cleared by /L
+};
+
+ConfigState& TheConfigState();
+// The configuration as every reader sees it: start-up reads it once and
+// nothing changes it afterwards.
+const DoorConfig& TheConfig();
+// The configuration to fill in: for its writers only (the switches and the
+// file reader below, DoorInit, and a test that sets one up).
+DoorConfig& WritableConfig();
+void ResetConfig();  // as before start-up
 
 ProtocolTable& TheProtocols();
 const ProtocolRecord* Protocol(int index);  // nullptr outside 1..Count

@@ -10,6 +10,7 @@
 namespace session {
 
 struct DoorSession {
+  bool operator==(const DoorSession&) const = default;
   std::string UserName;            // up to 30 characters
   std::uint16_t SecurityLevel = 0;
   std::int16_t MinutesLeft = 0;    // never more than 999

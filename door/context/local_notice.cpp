@@ -11,29 +11,24 @@
 
 namespace session {
 
-namespace {
+NoticeState& TheNotice() {
+  static NoticeState state;
+  return state;
+}
 
-struct NoticeState {
-  bool ToStderr = false;
-};
-
-NoticeState state;
-
-}  // namespace
-
-void SetNoticeToStderr(bool enabled) { state.ToStderr = enabled; }
-void ResetNotice() { state = NoticeState{}; }
+void SetNoticeToStderr(bool enabled) { TheNotice().ToStderr = enabled; }
+void ResetNotice() { TheNotice() = NoticeState{}; }
 
 void LocalNotice(const std::string& text) {
   platform::ConsoleWriteText(text);
   platform::ConsoleWriteText("\r\n");
   platform::RefreshViewers();
-  if (state.ToStderr && !platform::PresenterActive())
+  if (TheNotice().ToStderr && !platform::PresenterActive())
     platform::WriteStderr(platform::Cp437ToUtf8(text) + "\n");
 }
 
 void HostNotice(const std::string& text) {
-  if (state.ToStderr) return;
+  if (TheNotice().ToStderr) return;
   // A home that cannot take the line (not writable, or the log disabled)
   // leaves standard error as the only trace.
   (void)WriteLog(text);

@@ -9,6 +9,13 @@
 
 namespace session {
 
+struct NoticeState {
+  bool operator==(const NoticeState&) const = default;
+  bool ToStderr = false;
+};
+
+NoticeState& TheNotice();
+
 void LocalNotice(const std::string& text);  // the text and CR LF
 void SetNoticeToStderr(bool enabled);
 void ResetNotice();  // notices go to the console only

@@ -12,6 +12,7 @@ namespace session {
 constexpr int kVisitBytes = 47;
 
 struct VisitRecord {
+  bool operator==(const VisitRecord&) const = default;
   store::ShortString<30> Name;
   std::uint8_t ProtocolKey = 0;  // 0 = none chosen yet
   std::int32_t LastVisit = 0;    // day number
@@ -19,6 +20,7 @@ struct VisitRecord {
 };
 
 struct VisitState {
+  bool operator==(const VisitState&) const = default;
   VisitRecord Record;  // until the session ends, LastVisit is the previous visit
   int Number = 0;      // 1-based record number in the file
 };

@@ -8,6 +8,7 @@
 namespace exporting {
 
 struct ExportState {
+  bool operator==(const ExportState&) const = default;
   char ChosenProtocol = 0;  // hot key of the chosen protocol; 0 = none yet
   // Starts as configured at the first download of the session; the formats
   // menu toggles bits and a writer that fails clears its bit.

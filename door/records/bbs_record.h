@@ -17,6 +17,7 @@ constexpr int kCommentLines = 5;
 constexpr int kMaxEntries = 500;
 
 struct BbsRecord {
+  bool operator==(const BbsRecord&) const = default;
   ShortString<25> Name;
   ShortString<20> SysOp;
   ShortString<14> Phone;
@@ -36,6 +37,7 @@ struct BbsRecord {
 };
 
 struct CommentBlock {
+  bool operator==(const CommentBlock&) const = default;
   std::array<ShortString<74>, kCommentLines> Lines;
 };
 
@@ -50,6 +52,7 @@ CommentBlock DecodeComment(const std::uint8_t* bytes);  // kCommentBytes bytes
 // The list in memory: positions 1..Count. Each entry is its own heap block,
 // allocated on load or add and released on delete.
 struct BbsList {
+  bool operator==(const BbsList&) const = default;
   int Count = 0;
   std::array<std::unique_ptr<BbsRecord>, kMaxEntries + 1> Entries;  // [0] unused
   int VisibleCount = 0;

@@ -17,6 +17,7 @@ constexpr int kConfigBytes = 350;
 constexpr int kProtocolBytes = 142;
 
 struct ProtocolRecord {
+  bool operator==(const ProtocolRecord&) const = default;
   store::ShortString<15> Title;
   std::uint8_t HotKey = 0;
   store::ShortString<60> DownloadTemplate;
@@ -27,6 +28,7 @@ struct ProtocolRecord {
 };
 
 struct DoorConfig {
+  bool operator==(const DoorConfig&) const = default;
   // --- the main record, in file order ---
   std::uint8_t Version = 1;
   store::ShortString<26> SysopName;

@@ -41,6 +41,7 @@ class ShortString {
   char operator[](std::size_t i) const { return static_cast<char>(raw_[i]); }
 
   bool operator==(std::string_view other) const { return str() == other; }
+  bool operator==(const ShortString&) const = default;
 
   // Reads the field from `Capacity + 1` bytes; a length byte above the
   // capacity is clamped to it, so the text never reaches past the field.

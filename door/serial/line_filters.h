@@ -38,6 +38,7 @@ class LineFilter {
 };
 
 struct LineFilterState {
+  bool operator==(const LineFilterState&) const = default;
   std::vector<std::unique_ptr<LineFilter>> Chain;  // the door's side first
   bool Greeted = false;
   std::string Received;  // filtered input the door has not read yet

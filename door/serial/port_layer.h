@@ -13,11 +13,13 @@ namespace serial {
 enum class Backend { Uart, Fossil, Local };
 
 struct PortTable {
+  bool operator==(const PortTable&) const = default;
   std::array<std::uint16_t, 4> Address{};
   std::array<std::uint8_t, 4> Irq{};
 };
 
 struct PortLayerState {
+  bool operator==(const PortLayerState&) const = default;
   Backend Selected = Backend::Uart;
   std::uint8_t ComPort = 1;
   bool PortReady = false;

@@ -16,12 +16,14 @@ namespace serial {
 constexpr int kUartPorts = 4;
 
 struct UartRing {
+  bool operator==(const UartRing&) const = default;
   std::vector<unsigned char> Buffer;  // allocated at open, released at close
   std::size_t Write = 0, Read = 0;
   bool Empty = true, Full = false, Overflow = false;
 };
 
 struct UartPortState {
+  bool operator==(const UartPortState&) const = default;
   std::uint16_t Base = 0;
   std::uint8_t Irq = 0;
   bool Open = false;
@@ -31,6 +33,7 @@ struct UartPortState {
 };
 
 struct UartState {
+  bool operator==(const UartState&) const = default;
   std::array<UartPortState, kUartPorts> Ports{};
   std::array<platform::InterruptHandler, 16> SavedVectors{};  // per IRQ, none at start
 };

@@ -101,6 +101,7 @@ void ResetDoorState() {
   ResetConfig();
   ResetSession();
   ResetNotice();
+  ResetLog();
   ResetExit();
   ResetInUse();
   ResetVisit();

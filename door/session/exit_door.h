@@ -14,6 +14,7 @@ namespace session {
 [[noreturn]] void ExitDoor(bool Forced);
 
 struct ExitState {
+  bool operator==(const ExitState&) const = default;
   bool Exiting = false;  // the records have been written once
 };
 

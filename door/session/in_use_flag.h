@@ -39,6 +39,7 @@ std::string EncodeInUseFlag(const InUseExpiry& expiry);
 void CheckInUse();
 
 struct InUseState {
+  bool operator==(const InUseState&) const = default;
   bool Held = false;  // this session wrote INUSE.FLG and may remove it
   std::string Written;  // the bytes it wrote
   platform::DosFile File;  // INUSE.FLG, open while the session runs (it holds the lock)

@@ -19,6 +19,7 @@ constexpr int kMaxFilterWords = 20;
 constexpr std::size_t kFilterWordLength = 30;
 
 struct StoreState {
+  bool operator==(const StoreState&) const = default;
   BbsList List;
   std::array<std::string, kMaxFilterWords> FilterList;  // upper case
   int FilterListCount = 0;

@@ -28,17 +28,7 @@ struct Side {
   const char* prefix;
 };
 
-struct ChatHooks {
-  FrameDrawnQuery drawn = nullptr;
-  FrameDrawnMark mark = nullptr;
-};
-ChatHooks hooks;
 
-struct ChatLog {
-  platform::DosFile file;
-  bool open = false;
-};
-ChatLog chatLog;
 
 Side SysopSide() { return {TheChat().Sysop, kSysopFirstRow, 14, "S> "}; }
 Side CallerSide() { return {TheChat().Caller, kCallerFirstRow, 10, "U> "}; }
@@ -50,23 +40,26 @@ std::string& CurrentLine(const Side& side) {
 bool Logging() { return session::TheConfig().LogDisabled == 0; }
 
 void LogLine(const std::string& text) {
-  if (!chatLog.open) return;
+  ChatState& chat = TheChat();
+  if (!chat.LogOpen) return;
   std::string line = text + "\r\n";
-  platform::CheckIo(platform::FileWrite(chatLog.file, line.data(), line.size()), "SysopChat");
+  platform::CheckIo(platform::FileWrite(chat.Log, line.data(), line.size()), "SysopChat");
 }
 
 void OpenChatLog() {
   std::string path = platform::HomeDir() + "CHAT.LOG";
-  int rc = platform::FileOpen(chatLog.file, path, platform::OpenMode::Append);
-  if (rc != 0) rc = platform::FileCreate(chatLog.file, path);
+  ChatState& chat = TheChat();
+  int rc = platform::FileOpen(chat.Log, path, platform::OpenMode::Append);
+  if (rc != 0) rc = platform::FileCreate(chat.Log, path);
   platform::CheckIo(rc, "SysopChat");
-  chatLog.open = true;
+  chat.LogOpen = true;
 }
 
 void CloseChatLog() {
-  if (!chatLog.open) return;
-  chatLog.open = false;
-  platform::CheckIo(platform::FileClose(chatLog.file), "SysopChat");
+  ChatState& chat = TheChat();
+  if (!chat.LogOpen) return;
+  chat.LogOpen = false;
+  platform::CheckIo(platform::FileClose(chat.Log), "SysopChat");
 }
 
 // Each side's unfinished line, the sysop's first.
@@ -204,12 +197,12 @@ ChatState& TheChat() {
   return state;
 }
 
-void ResetChat() {
-  TheChat() = ChatState{};
-  hooks = ChatHooks{};
-}
+void ResetChat() { TheChat() = ChatState{}; }
 
-void SetChatFrameHooks(FrameDrawnQuery drawn, FrameDrawnMark mark) { hooks = {drawn, mark}; }
+void SetChatFrameHooks(FrameDrawnQuery drawn, FrameDrawnMark mark) {
+  TheChat().FrameDrawn = drawn;
+  TheChat().MarkFrameDrawn = mark;
+}
 
 void SysopChat() {
   const InputState& input = TheInput();
@@ -231,7 +224,7 @@ void SysopChat() {
   chat.Caller = ChatWindow{{}, 1, kCallerFirstRow};
   chat.LastFromCaller = false;
   if (attr / 16 != 0) SetBack(0);
-  if (hooks.drawn == nullptr || !hooks.drawn()) ShowFrame();
+  if (chat.FrameDrawn == nullptr || !chat.FrameDrawn()) ShowFrame();
   Ticker();
   ClearEol();
   DrawChatScreen();
@@ -270,7 +263,7 @@ void SysopChat() {
     CloseChatLog();
     session::WriteLog("SysOp exited chat mode.");
   }
-  if (hooks.mark != nullptr) hooks.mark();
+  if (chat.MarkFrameDrawn != nullptr) chat.MarkFrameDrawn();
   SetChatActive(false);
   Ticker();
   SetColour(attr % 16, attr / 16);

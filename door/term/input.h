@@ -58,6 +58,7 @@ using StatusLineRedraw = void (*)();
 using SessionEnding = void (*)(bool Forced);
 
 struct InputState {
+  bool operator==(const InputState&) const = default;
   bool FromRemote = false;
   bool FromExtended = false;
   double LastActivity = 0;  // TimerSeconds

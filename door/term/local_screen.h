@@ -12,6 +12,7 @@
 namespace term {
 
 struct InterpreterState {
+  bool operator==(const InterpreterState&) const = default;
   bool InEscape = false;
   bool EscJustSeen = false;
   std::string EscText;  // after ESC: "[", parameters, final byte

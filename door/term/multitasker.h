@@ -25,6 +25,7 @@ enum MultitaskerKinds : std::uint8_t {
 };
 
 struct MultitaskerState {
+  bool operator==(const MultitaskerState&) const = default;
   std::uint8_t MultitaskerKind = kNoMultitasker;
   bool DesqviewAwareFlag = false;
 };

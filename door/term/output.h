@@ -18,6 +18,7 @@
 namespace term {
 
 struct OutputState {
+  bool operator==(const OutputState&) const = default;
   std::uint8_t CurrentFore = 7;  // 0-31; the interpreter may leave 128 + colour
   std::uint8_t CurrentBack = 0;
   std::uint16_t LocalFore = 7;

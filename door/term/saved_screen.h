@@ -9,12 +9,14 @@
 namespace term {
 
 struct SavedScreen {
+  bool operator==(const SavedScreen&) const = default;
   int Slot = 0;
   std::string Cells;  // the 4000-byte image of the 80x25 console
   int CursorX = 1, CursorY = 1;  // in the window at the time of saving
 };
 
 struct SavedScreenState {
+  bool operator==(const SavedScreenState&) const = default;
   std::vector<SavedScreen> Screens;  // newest first
 };
 

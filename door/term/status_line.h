@@ -10,6 +10,7 @@
 namespace term {
 
 struct StatusLineState {
+  bool operator==(const StatusLineState&) const = default;
   bool StatusRedraw = true;  // the next redraw paints the whole line
   bool HelpLineShown = false;
 };

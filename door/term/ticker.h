@@ -20,6 +20,7 @@ enum TickerKinds : std::uint8_t {
 };
 
 struct TickerState {
+  bool operator==(const TickerState&) const = default;
   std::uint8_t LastKind = kKindListSize;
   bool ChatActive = false;  // set by the sysop chat while it runs
 };

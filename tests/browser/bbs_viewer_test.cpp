@@ -3,6 +3,8 @@
 // commands with what they leave on disk and in the log.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "door/browser/bbs_viewer.h"
 #include "door/browser/export_hooks.h"
 #include "door/browser/list_screen.h"
@@ -130,6 +132,7 @@ struct WhoCase {
   bool dimmed;      // Edit, Delete and Verify dimmed
   int highlighted;  // after the keys
 };
+void PrintTo(const WhoCase& c, std::ostream* os) { *os << c.name; }
 
 const WhoCase kWhoCases[] = {
     {"AStrangerWithoutAnAdOnlyLooks", "Bob Marsh", 50, 0, {}, false, false, 0},
@@ -181,6 +184,7 @@ struct LongNameCase {
   int level;
   bool owns;
 };
+void PrintTo(const LongNameCase& c, std::ostream* os) { *os << c.name; }
 
 const LongNameCase kLongNameCases[] = {
     {"ANameThatFitsOwnsItsEntry", "Christopher Alexanderson", "Christopher Alexanderson", 50,
@@ -217,6 +221,7 @@ struct VerifyCase {
   std::string key;
   bool saved;  // the new date is on disk and redrawn
 };
+void PrintTo(const VerifyCase& c, std::ostream* os) { *os << c.name; }
 
 const VerifyCase kVerifyCases[] = {
     {"AnOldDateIsRenewed", 30, "V", true},

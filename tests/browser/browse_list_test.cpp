@@ -3,6 +3,8 @@
 // and log viewer, auto-add mode and the DSZLOG reminder.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "door/browser/list_screen.h"
 #include "platform/console.h"
 #include "platform/environment.h"
@@ -21,6 +23,7 @@ struct PagingCase {
   int marked;    // the marked line
   bool nextDim, prevDim;
 };
+void PrintTo(const PagingCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kN = "N", kP = "P";
 
@@ -125,6 +128,7 @@ struct BarCase {
   std::string keys;
   int item;
 };
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
 
 const BarCase kBarCases[] = {
     {"RightPassesOverDimmedAdd", 40, 5, kRight + kRight, 4},
@@ -161,6 +165,7 @@ struct NumberCase {
   int marked;
   bool invalid;
 };
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 
 const NumberCase kNumberCases[] = {
     {"ValidOnThePage", "7\r ", 7, false},
@@ -453,6 +458,7 @@ struct NoSysopCase {
   std::string keys;
   const char* absent;
 };
+void PrintTo(const NoSysopCase& c, std::ostream* os) { *os << c.name; }
 
 const NoSysopCase kNoSysopCases[] = {
     {"LogKeyBelowSysopLevel", 99, false, "L", "Would You Like To Delete"},
@@ -532,6 +538,7 @@ struct DszCase {
   const char* dszlog;
   bool reminded;
 };
+void PrintTo(const DszCase& c, std::ostream* os) { *os << c.name; }
 
 const DszCase kDszCases[] = {
     {"RemoteWithoutDszlog", false, "", true},

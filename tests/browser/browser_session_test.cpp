@@ -8,6 +8,7 @@
 #include "door/records/day_number.h"
 #include "platform/clock.h"
 #include "tests/support/caller_screen.h"
+#include "tests/support/door_files.h"
 #include "tests/support/door_process.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_home.h"
@@ -24,22 +25,8 @@ class BrowserSessionTest : public ::testing::Test {
   std::string Read(const std::string& name) { return temp.Read(name); }
 
   void SetUp() override {
-    Write("cfg.txt", "BbsName = \"Test Board\"\nSysopLevel = 100\n");
-    ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build",
-                                       home + "cfg.txt", home + "VELDRIX.CFG"}),
-              0);
-    std::string doorSys;
-    for (int line = 1; line <= 20; ++line) {
-      std::string value = "0";
-      if (line == 1) value = "COM1:";
-      if (line == 2) value = "28800";
-      if (line == 10) value = "ANN LEE";
-      if (line == 15) value = "20";
-      if (line == 19) value = "60";
-      if (line == 20) value = "GR";
-      doorSys += value + "\r\n";
-    }
-    Write("DOOR.SYS", doorSys);
+    Write("VELDRIX.CFG", testsupport::ConfigFromText("BbsName = \"Test Board\"\nSysopLevel = 100\n"));
+    Write("DOOR.SYS", testsupport::DoorSysText());
     platform::RealClock clock;
     platform::DateTime now = clock.Now();
     const std::int32_t today = store::DayNumber(now.year, now.month, now.day);

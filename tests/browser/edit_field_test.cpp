@@ -2,6 +2,8 @@
 // and the looks of the field while edited and at rest.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "door/browser/edit_field.h"
 #include "door/term/input.h"
 #include "tests/browser/browser_fixture.h"
@@ -23,6 +25,7 @@ struct EditCase {
   FieldEnd end;      // what ended it
   std::string carry = "";
 };
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr FieldEnd kEnterEnd = FieldEnd::kEnter;
 
@@ -156,6 +159,7 @@ struct OverlongLookCase {
   std::string keys;
   std::string shown;  // columns 5..16 of the row
 };
+void PrintTo(const OverlongLookCase& c, std::ostream* os) { *os << c.name; }
 
 const OverlongLookCase kOverlongLookCases[] = {
     {"UntouchedItStaysWhole", "\r", "abcdefghijkl"},

@@ -4,6 +4,8 @@
 // of them leaves on disk.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "door/browser/add_entry.h"
 #include "door/browser/baud_select.h"
 #include "door/browser/bbs_viewer.h"
@@ -43,6 +45,7 @@ struct RenameCase {
   const char* saved;
   bool needsSort;
 };
+void PrintTo(const RenameCase& c, std::ostream* os) { *os << c.name; }
 
 const RenameCase kRenameCases[] = {
     {"ANewLetterNeedsASort", "Harbour Lights", " two\r", "Harbour Lights Two", true},
@@ -83,6 +86,7 @@ struct KeptFieldCase {
   const char* hours;
   const char* phone;
 };
+void PrintTo(const KeptFieldCase& c, std::ostream* os) { *os << c.name; }
 
 const KeptFieldCase kKeptFieldCases[] = {
     {"PassedOverTheyStayWhole", "###-####", "\r", "\r", "Mon-Fri 9-5p", "902-555-0101"},
@@ -150,6 +154,7 @@ struct GiveUpCase {
   const char* name;
   Steps steps;  // after "E"
 };
+void PrintTo(const GiveUpCase& c, std::ostream* os) { *os << c.name; }
 
 const GiveUpCase kGiveUpCases[] = {
     {"EscapeInTheFirstField", {"Zed", kEscape, "Y"}},
@@ -210,6 +215,7 @@ struct AddCase {
   Steps extraSteps;  // between the fee question and the networks
   const char* extra;
 };
+void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
 
 const AddCase kAddCases[] = {
     {"FreeFormPhone", "", "", "613-555-0123\r", "613-555-0123", {}, ""},
@@ -269,6 +275,7 @@ struct RefusalCase {
   Steps steps;
   const char* warning;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 const RefusalCase kRefusalCases[] = {
     {"TheSameNameInOtherLetterCase", {"harbour LIGHTS\r", " "},
@@ -300,6 +307,7 @@ struct AbortCase {
   const char* name;
   Steps steps;
 };
+void PrintTo(const AbortCase& c, std::ostream* os) { *os << c.name; }
 
 const AbortCase kAbortCases[] = {
     {"EscapeInTheFirstField", {kEscape, "Y"}},
@@ -332,6 +340,7 @@ struct BackCase {
   const char* hours;
   const char* software;
 };
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
 
 const Steps kToHours = {"zephyr\r", "\r", "555-0199\r", "ottawa\r", "mystic\r", "\r", "\r"};
 
@@ -402,6 +411,7 @@ struct BaudCase {
   std::string keys;
   int chosen;
 };
+void PrintTo(const BaudCase& c, std::ostream* os) { *os << c.name; }
 
 const BaudCase kBaudCases[] = {
     {"EnterKeepsTheValue", 5, 0, "\r", 5},

@@ -3,6 +3,8 @@
 // the search highlight and the menu bar.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "door/browser/list_screen.h"
 #include "door/browser/list_template.h"
 #include "door/browser/text_helpers.h"
@@ -96,6 +98,7 @@ struct TemplateCase {
   std::string firstRow;   // row 5 from column 8
   std::string underline;  // row 4 from column 8, "-" for a line character
 };
+void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Dashes(int n) { return std::string(static_cast<std::size_t>(n), '-'); }
 

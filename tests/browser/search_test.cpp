@@ -3,6 +3,8 @@
 // deleting a match; with the log lines and row 1's search-mode line.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "door/browser/list_screen.h"
 #include "door/store/list_view.h"
 #include "tests/browser/entry_fixture.h"
@@ -55,6 +57,7 @@ struct TextCase {
   Names shown;
   const char* fieldsLogged;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 const TextCase kTextCases[] = {
     {"NameAndSoftwareNeverTheNetworks", {kDown + kDown + kDown, "\r"},
@@ -103,6 +106,7 @@ struct DateCase {
   Names shown;
   int daysLogged;  // 0: no search was made
 };
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 
 const DateCase kDateCases[] = {
     {"AnEmptyEntryMeansSinceThePreviousVisit", {"\r"}, {"Quiet Shore"}, 10},
@@ -179,6 +183,7 @@ struct GiveUpCase {
   Steps steps;
   const char* message;  // "" for none
 };
+void PrintTo(const GiveUpCase& c, std::ostream* os) { *os << c.name; }
 
 const GiveUpCase kGiveUpCases[] = {
     {"EscapeAtTheFirstQuestion", {"S", kEscape}, ""},

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "door/browser/edit_phone.h"
 #include "door/browser/file_helpers.h"
@@ -29,6 +30,7 @@ struct PhoneCase {
   FieldEnd result;
   bool warned;
 };
+void PrintTo(const PhoneCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr FieldEnd kEnterEnd = FieldEnd::kEnter, kDownEnd = FieldEnd::kDown, kUpEnd = FieldEnd::kUp,
                    kEscapeEnd = FieldEnd::kEscape;
@@ -133,6 +135,7 @@ struct YesNoCase {
   std::string keys;
   FieldEnd result;
 };
+void PrintTo(const YesNoCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr FieldEnd kAnswerYes = FieldEnd::kYes, kAnswerNo = FieldEnd::kNo,
                    kAnswerRedraw = FieldEnd::kRedraw;
@@ -193,6 +196,7 @@ struct FilterCase {
   char filterChar;
   std::string text, filtered;
 };
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 
 const FilterCase kFilterCases[] = {
     {"EveryOccurrenceAnyCase", {"DARN"}, '*', "darn it, Darn!", "**** it, ****!"},

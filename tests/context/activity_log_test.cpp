@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "door/context/activity_log.h"
 #include "door/context/config.h"
@@ -80,6 +81,9 @@ struct WrapCase {
   std::string text;
   std::vector<std::string> pieces;
 };
+void PrintTo(const WrapCase& c, std::ostream* os) {
+  *os << c.text.size() << " characters in " << c.pieces.size() << " pieces";
+}
 
 class LogWrapTest : public LogTest, public ::testing::WithParamInterface<WrapCase> {};
 

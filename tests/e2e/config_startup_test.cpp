@@ -1,5 +1,6 @@
 // The door binary started by hand in a home without a usable VELDRIX.CFG.
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -50,6 +51,7 @@ struct RemoteFailure {
   bool stderrToOutput;
   std::string stderrText;
 };
+void PrintTo(const RemoteFailure& c, std::ostream* os) { *os << c.name; }
 
 const RemoteFailure kRemoteFailures[] = {
     {"NoConfigurationStandardErrorApart", "", false,

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "tests/support/caller_screen.h"
+#include "tests/support/door_files.h"
 #include "tests/support/door_process.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/flag_holder.h"
@@ -42,25 +43,11 @@ class DoorE2eTest : public ::testing::Test {
   void Config(const std::string& lines) {
     // The logo is off unless a test asks for it.
     std::string logo = lines.find("ShowLogo") == std::string::npos ? "ShowLogo = false\n" : "";
-    Write("cfg.txt", "BbsName = \"Test Board\"\nSysopLevel = 100\n" + logo + lines);
-    ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build",
-                                       home + "cfg.txt", home + "VELDRIX.CFG"}),
-              0);
+    Write("VELDRIX.CFG", testsupport::ConfigFromText("BbsName = \"Test Board\"\nSysopLevel = 100\n" + logo + lines));
   }
   void DoorSys(const std::string& name, const std::string& graphics = "GR",
                const std::string& level = "20", const std::string& minutes = "60") {
-    std::string text;
-    for (int line = 1; line <= 20; ++line) {
-      std::string value = "0";
-      if (line == 1) value = "COM1:";
-      if (line == 2) value = "28800";
-      if (line == 10) value = name;
-      if (line == 15) value = level;
-      if (line == 19) value = minutes;
-      if (line == 20) value = graphics;
-      text += value + "\r\n";
-    }
-    Write("DOOR.SYS", text);
+    Write("DOOR.SYS", testsupport::DoorSysText({"COM1:", "28800", name, level, minutes, graphics}));
   }
   // DOOR32.SYS of a telnet caller whose line the host left open on `handle`.
   void Door32Sys(const std::string& handle) {
@@ -610,9 +597,7 @@ TEST_F(DoorE2eTest, AHomeWithABackslashInItsNameKeepsItsFilesThere) {
   std::string odd = home + "ho\\me/";
   std::filesystem::create_directories(odd);
   std::filesystem::create_directories(home + "ho/me");
-  ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build", home + "cfg.txt",
-                                     odd + "VELDRIX.CFG"}),
-            0);
+  std::filesystem::copy_file(home + "VELDRIX.CFG", odd + "VELDRIX.CFG");
   DoorSys("ANN LEE");
   std::filesystem::rename(home + "DOOR.SYS", odd + "DOOR.SYS");
   DoorProcess door(odd, {});

@@ -14,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "tests/support/door_files.h"
 #include "tests/support/door_process.h"
 #include "tests/support/scratch_dir.h"
 
@@ -22,18 +23,9 @@ namespace {
 using testsupport::DoorProcess;
 
 std::string DoorSysText(int node) {
-  std::string text;
-  for (int line = 1; line <= 20; ++line) {
-    std::string value = "0";
-    if (line == 1) value = "COM1:";
-    if (line == 2) value = "28800";
-    if (line == 10) value = "CALLER NUMBER" + std::to_string(node);
-    if (line == 15) value = "20";
-    if (line == 19) value = "60";
-    if (line == 20) value = "GR";
-    text += value + "\r\n";
-  }
-  return text;
+  testsupport::DoorSysCaller caller;
+  caller.name = "CALLER NUMBER" + std::to_string(node);
+  return testsupport::DoorSysText(caller);
 }
 
 // Opens the writing end of each node's pipe once every door waits on it,
@@ -61,12 +53,7 @@ class SimultaneousStartTest : public ::testing::Test {
   testsupport::ScratchDir dir;
   std::string home = dir.path();
   void SetUp() override {
-    std::FILE* cfg = std::fopen((home + "cfg.txt").c_str(), "w");
-    std::fputs("ShowLogo = false\n", cfg);
-    std::fclose(cfg);
-    ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build", home + "cfg.txt",
-                                       home + "VELDRIX.CFG"}),
-              0);
+    dir.Write("VELDRIX.CFG", testsupport::ConfigFromText("ShowLogo = false\n"));
   }
 
   // One trial of `nodes` doors; returns how many got in.

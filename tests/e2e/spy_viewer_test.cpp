@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/caller_screen.h"
+#include "tests/support/door_files.h"
 #include "tests/support/door_process.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
@@ -108,21 +109,11 @@ class SpyViewerTest : public ::testing::Test {
   std::string home = dir.path();
 
   void SetUp() override {
-    dir.Write("cfg.txt", "BbsName = \"Test Board\"\nSysopName = \"Sam Sysop\"\nShowLogo = false\n");
-    ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build",
-                                       home + "cfg.txt", home + "VELDRIX.CFG"}),
-              0);
-    std::string text;
-    for (int line = 1; line <= 20; ++line) {
-      std::string value = "0";
-      if (line == 1) value = "COM1:";
-      if (line == 2) value = "28800";
-      if (line == 10) value = "ANN LEE";
-      if (line == 19) value = "60";
-      if (line == 20) value = "GR";
-      text += value + "\r\n";
-    }
-    dir.Write("DOOR.SYS", text);
+    dir.Write("VELDRIX.CFG",
+              testsupport::ConfigFromText("BbsName = \"Test Board\"\nSysopName = \"Sam Sysop\"\nShowLogo = false\n"));
+    testsupport::DoorSysCaller caller;
+    caller.level = "0";
+    dir.Write("DOOR.SYS", testsupport::DoorSysText(caller));
   }
   bool SocketExists() { return std::filesystem::exists(home + "SPY1.SOCK"); }
 };

@@ -12,12 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <thread>
 
 #include "door/records/bbs_record.h"
 #include "door/records/day_number.h"
 #include "platform/clock.h"
+#include "tests/support/door_files.h"
 #include "tests/support/door_process.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scoped_env.h"
@@ -55,26 +57,15 @@ class TransferTest : public ::testing::Test {
     return text.str();
   }
   void Config(const std::string& lines) {
-    Write("cfg.txt", "BbsName = \"Test Board\"\nShowLogo = false\n" + lines +
-                         "[protocol]\nTitle = \"Zmodem\"\nHotKey = \"Z\"\nDownloadTemplate = \"sz *F\"\n"
-                         "UploadTemplate = \"veldrix-dszlog *D rz\"\nUploadCode = \"Z\"\n");
-    ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build", home + "cfg.txt",
-                                       home + "VELDRIX.CFG"}),
-              0);
+    Write("VELDRIX.CFG",
+          testsupport::ConfigFromText("BbsName = \"Test Board\"\nShowLogo = false\n" + lines +
+                                      "[protocol]\nTitle = \"Zmodem\"\nHotKey = \"Z\"\nDownloadTemplate = \"sz *F\"\n"
+                                      "UploadTemplate = \"veldrix-dszlog *D rz\"\nUploadCode = \"Z\"\n"));
   }
   void DoorSys() {
-    std::string text;
-    for (int line = 1; line <= 20; ++line) {
-      std::string value = "0";
-      if (line == 1) value = "COM1:";
-      if (line == 2) value = "38400";
-      if (line == 10) value = "ANN LEE";
-      if (line == 15) value = "20";
-      if (line == 19) value = "60";
-      if (line == 20) value = "GR";
-      text += value + "\r\n";
-    }
-    Write("DOOR.SYS", text);
+    testsupport::DoorSysCaller caller;
+    caller.baud = "38400";
+    Write("DOOR.SYS", testsupport::DoorSysText(caller));
   }
   // Boards "Board 01".. with no comments.
   void List(int count) {
@@ -194,6 +185,7 @@ struct ArchiverCase {
   const char* listCommand;     // lists the archive's names, one a line
   const char* extractCommand;  // unpacks the archive into the current directory
 };
+void PrintTo(const ArchiverCase& c, std::ostream* os) { *os << c.archive; }
 
 class DownloadTransferTest : public TransferTest, public ::testing::WithParamInterface<ArchiverCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "door/records/day_number.h"
 
 namespace {
@@ -32,6 +34,7 @@ struct FillCase {
   std::string tpl;
   std::string expected;
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class TemplateFill : public ::testing::TestWithParam<FillCase> {};
 

@@ -3,6 +3,7 @@
 // the terminal resynchronisation, the transfer log and the CRC-32.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -326,6 +327,7 @@ struct AdCrcCase {
   std::string bytes;
   std::uint32_t crc;
 };
+void PrintTo(const AdCrcCase& c, std::ostream* os) { *os << c.name; }
 
 std::string SevenfoldBytes(int count) {
   std::string bytes;

@@ -10,7 +10,7 @@
 #include "door/session/door_main.h"
 #include "platform/fossil_driver.h"
 #include "tests/fuzz/fuzz_home.h"
-#include "tools/cfg/cfg_text.h"
+#include "tests/support/door_files.h"
 
 namespace {
 
@@ -50,21 +50,6 @@ class ScriptedLine : public platform::FossilDriver {
   bool carrier_ = true;
 };
 
-std::string DoorSys(bool sysop) {
-  std::string text;
-  for (int line = 1; line <= 20; ++line) {
-    std::string value = "0";
-    if (line == 1) value = "COM1:";
-    if (line == 2) value = "28800";
-    if (line == 10) value = "FUZZ CALLER";
-    if (line == 15) value = sysop ? "255" : "20";
-    if (line == 19) value = "60";
-    if (line == 20) value = "GR";
-    text += value + "\r\n";
-  }
-  return text;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -79,14 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool sysop = data[0] & 1;
   bool logo = data[0] & 2;
   fuzz::FuzzHome home;
-  std::string config, error;
   // No protocol sections: a download or upload has nothing to start.
-  if (!cfgtool::BuildConfig(std::string("BbsName = \"Fuzz BBS\"\nShowLogo = ") + (logo ? "true" : "false") +
-                                "\nPurgeDays = 30\n",
-                            config, error))
-    __builtin_trap();
-  home.Write("VELDRIX.CFG", config);
-  home.Write("DOOR.SYS", DoorSys(sysop));
+  home.Write("VELDRIX.CFG", testsupport::ConfigFromText(std::string("BbsName = \"Fuzz BBS\"\nShowLogo = ") +
+                                                        (logo ? "true" : "false") + "\nPurgeDays = 30\n"));
+  testsupport::DoorSysCaller caller;
+  caller.name = "FUZZ CALLER";
+  caller.level = sysop ? "255" : "20";
+  home.Write("DOOR.SYS", testsupport::DoorSysText(caller));
   ScriptedLine line(data + 1, size - 1);
   platform::InstallFossilDriver(&line);
   session::RunDoor({home.path() + "veldrix", "/P" + home.path()});

@@ -72,9 +72,7 @@ TEST(ConsolePresenter, AWindowThatGrowsIsRepaintedAtItsNewSize) {
 class SmallTerminal {
  public:
   SmallTerminal(int cols, int rows) : screen_(rows) {
-    const char* term = std::getenv("TERM");
-    if (term) savedTerm_ = term;
-    ::setenv("TERM", "xterm", 1);
+    env_.Set("TERM", "xterm");
     struct winsize size = {static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
     opened_ = ::openpty(&master_, &slave_, nullptr, nullptr, &size) == 0;
     platform::ConsoleReset();
@@ -87,8 +85,6 @@ class SmallTerminal {
       ::close(slave_);
     }
     platform::ConsoleReset();
-    if (savedTerm_) ::setenv("TERM", savedTerm_->c_str(), 1);
-    else ::unsetenv("TERM");
   }
   bool Start() { return opened_ && platform::PresenterStart(slave_, slave_); }
   // Reads what the presenter drew; the drawn bytes so far.
@@ -100,7 +96,7 @@ class SmallTerminal {
   std::string Row(int y) const { return screen_.RowText(y); }
 
  private:
-  std::optional<std::string> savedTerm_;
+  testsupport::ScopedEnv env_;  // TERM
   int master_ = -1, slave_ = -1;
   bool opened_ = false;
   testsupport::CallerScreen screen_;

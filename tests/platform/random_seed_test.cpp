@@ -8,6 +8,7 @@
 
 #include "platform/random.h"
 #include "platform/clock.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -22,26 +23,24 @@ void PrintTo(const SeedCase& c, std::ostream* os) { *os << c.name; }
 class RandomSeed : public testing::TestWithParam<SeedCase> {
  protected:
   void SetUp() override {
-    const char* was = std::getenv("VELDRIX_RANDOM_SEED");
-    if (was) saved_ = was;
     clock_.Set(2027, 1, 2, 18, 41, 39);
     platform::InstallClock(&clock_);
   }
   void TearDown() override {
-    if (saved_) ::setenv("VELDRIX_RANDOM_SEED", saved_->c_str(), 1);
-    else ::unsetenv("VELDRIX_RANDOM_SEED");
     platform::InstallClock(nullptr);
     platform::ResetRandom();
   }
 
-  std::optional<std::string> saved_;
+  testsupport::ScopedEnv env;
   platform::VirtualClock clock_;
 };
 
 TEST_P(RandomSeed, ANumberInTheEnvironmentSeedsInsteadOfTheClock) {
   const SeedCase& c = GetParam();
-  if (c.value) ::setenv("VELDRIX_RANDOM_SEED", c.value->c_str(), 1);
-  else ::unsetenv("VELDRIX_RANDOM_SEED");
+  if (c.value)
+    env.Set("VELDRIX_RANDOM_SEED", *c.value);
+  else
+    env.Unset("VELDRIX_RANDOM_SEED");
   // 18:41:39.00 packed as the DOS clock gives it.
   const std::uint32_t fromClock = (18u << 24) | (41u << 16) | (39u << 8);
   platform::SeedRandom(12345);

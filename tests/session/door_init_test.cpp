@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/fossil_driver.h"
 #include "platform/termination.h"
+#include "tests/support/door_files.h"
 #include "tests/support/door_state.h"
 #include "tests/support/fake_line.h"
 #include "tests/support/temp_home.h"
@@ -34,10 +35,7 @@ class DoorInitTest : public ::testing::Test {
     platform::InstallFossilDriver(nullptr);
   }
   void DoorSys(const std::string& graphics) {
-    std::string text = "COM2:\r\n19200\r\n";
-    for (int n = 3; n <= 20; ++n)
-      text += (n == 10 ? "ANN LEE" : n == 19 ? "30" : n == 20 ? graphics : "0") + std::string("\r\n");
-    home.Write("DOOR.SYS", text);
+    home.Write("DOOR.SYS", testsupport::DoorSysText({"COM2:", "19200", "ANN LEE", "0", "30", graphics}));
   }
   int Init(const std::vector<std::string>& args) {
     return testsupport::ExitCodeOf([&] { session::DoorInit(args); });

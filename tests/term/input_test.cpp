@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "door/context/config.h"
@@ -13,6 +14,7 @@
 #include "platform/console_viewer.h"
 #include "platform/local_keyboard.h"
 #include "tests/support/door_state.h"
+#include "tests/support/printable.h"
 #include "tests/support/test_viewer.h"
 
 namespace {
@@ -27,6 +29,9 @@ struct RemoteKeyCase {
   int restDelayMs;
   unsigned char want;
 };
+void PrintTo(const RemoteKeyCase& c, std::ostream* os) {
+  *os << testsupport::Printable(c.first) << " then " << testsupport::Printable(c.rest);
+}
 
 class RemoteKeyTest : public TermTest, public ::testing::WithParamInterface<RemoteKeyCase> {};
 
@@ -77,6 +82,9 @@ struct SequenceThenKeyCase {
   std::string later;  // arrives 200 ms later
   std::string want;   // the keys GetKey delivers, in order
 };
+void PrintTo(const SequenceThenKeyCase& c, std::ostream* os) {
+  *os << testsupport::Printable(c.first) << " then " << testsupport::Printable(c.later);
+}
 
 class SequenceThenKeyTest : public TermTest, public ::testing::WithParamInterface<SequenceThenKeyCase> {};
 
@@ -147,6 +155,7 @@ struct LocalKeyCase {
   std::string keys;  // DOS key bytes
   unsigned char want;
 };
+void PrintTo(const LocalKeyCase& c, std::ostream* os) { *os << testsupport::Printable(c.keys); }
 
 class LocalKeyTest : public TermTest, public ::testing::WithParamInterface<LocalKeyCase> {};
 
@@ -416,6 +425,7 @@ struct EndingCase {
   void (*arrange)(testsupport::FakeLine& line);
   const char* logged;
 };
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<bool> endingsRun;  // the Forced argument of every call
 

@@ -1,9 +1,12 @@
 // The local interpreter's sequences on the sysop's console.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "door/term/local_screen.h"
 #include "platform/console.h"
 #include "tests/support/door_state.h"
+#include "tests/support/printable.h"
 
 namespace {
 
@@ -37,6 +40,9 @@ struct MoveCase {
   std::string sequence;
   int wantX, wantY;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << testsupport::Printable(c.sequence) << " from " << c.startX << "," << c.startY;
+}
 
 class InterpreterCursorTest : public LocalScreenTest, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -64,6 +70,7 @@ struct ColourCase {
   int wantFore, wantBack;  // reported, PC colours with 128 for blink
   unsigned char wantAttr;  // on the console
 };
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << testsupport::Printable(c.sequence); }
 
 class InterpreterColourTest : public LocalScreenTest, public ::testing::WithParamInterface<ColourCase> {};
 

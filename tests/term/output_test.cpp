@@ -2,6 +2,8 @@
 // operations.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "door/context/config.h"
 #include "door/context/door_session.h"
 #include "door/term/input.h"
@@ -10,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/termination.h"
 #include "tests/support/door_state.h"
+#include "tests/support/printable.h"
 
 namespace {
 
@@ -26,6 +29,9 @@ struct ColourCase {
   int fore, back;
   std::string expected;
 };
+void PrintTo(const ColourCase& c, std::ostream* os) {
+  *os << testsupport::Printable(c.expected) << " from " << c.fromFore << "/" << c.fromBack;
+}
 
 class ColourSequenceTest : public TermTest, public ::testing::WithParamInterface<ColourCase> {};
 

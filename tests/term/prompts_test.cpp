@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 
 #include "door/context/config.h"
 #include "door/context/door_session.h"
@@ -11,6 +12,7 @@
 #include "door/term/prompts.h"
 #include "platform/console.h"
 #include "tests/support/door_state.h"
+#include "tests/support/printable.h"
 
 namespace {
 
@@ -164,6 +166,7 @@ struct PromptKeyCase {
   int prompts;
   bool restShown;
 };
+void PrintTo(const PromptKeyCase& c, std::ostream* os) { *os << testsupport::Printable(c.keys); }
 
 class MoreKeyTest : public PromptTest, public ::testing::WithParamInterface<PromptKeyCase> {};
 
