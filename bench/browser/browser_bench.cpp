@@ -101,11 +101,11 @@ int Startup(int runs, bool purge) {
     auto start = Clock::now();
     Door door(home);
     if (!door.WaitForBytes(kScreenDone, 0)) {
-      std::fprintf(stderr, "no main screen:\n%s\n", door.output.c_str());
+      std::fprintf(stderr, "no main screen:\n%s\n", door.Output().c_str());
       return 1;
     }
     times.push_back(MsSince(start));
-    bytes = door.output.size();
+    bytes = door.Output().size();
     if (Quit(door) != 0) std::fprintf(stderr, "door did not end with 0\n");
   }
   Stats s = Summary(times);
@@ -121,10 +121,10 @@ double KeyLatency(Door& door, const std::string& key) {
   // Let the previous answer finish first.
   while (door.ReadSome(20)) {
   }
-  std::size_t before = door.output.size();
+  std::size_t before = door.Output().size();
   auto start = Clock::now();
   door.Send(key);
-  while (door.output.size() == before) {
+  while (door.Output().size() == before) {
     if (!door.ReadSome(1000)) break;
   }
   return MsSince(start);

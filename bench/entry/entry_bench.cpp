@@ -90,7 +90,7 @@ int SortExit(int runs) {
     std::filesystem::copy(master, home);
     Door door(home);
     if (!AddMiddleBoard(door)) {
-      std::fprintf(stderr, "the add did not go through:\n%s\n", door.output.c_str());
+      std::fprintf(stderr, "the add did not go through:\n%s\n", door.Output().c_str());
       return 1;
     }
     auto start = Clock::now();
@@ -124,10 +124,10 @@ int SortExit(int runs) {
 double KeyLatency(Door& door, const std::string& key) {
   while (door.ReadSome(20)) {
   }
-  std::size_t before = door.output.size();
+  std::size_t before = door.Output().size();
   auto start = Clock::now();
   door.Send(key);
-  while (door.output.size() == before) {
+  while (door.Output().size() == before) {
     if (!door.ReadSome(1000)) break;
   }
   return MsSince(start);

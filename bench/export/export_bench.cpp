@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bench/support/bench_home.h"
+#include "bench/support/door_line.h"
 #include "door/records/bbs_record.h"
 #include "tests/support/telnet_caller.h"
 
@@ -112,62 +113,6 @@ std::string MakeHome() {
   return home;
 }
 
-struct Door {
-  pid_t pid = -1;
-  int fd = -1;
-  std::string visible;
-
-  explicit Door(const std::string& home) {
-    int pair[2];
-    socketpair(AF_UNIX, SOCK_STREAM, 0, pair);
-    pid = fork();
-    if (pid == 0) {
-      setsid();
-      dup2(pair[1], 0);
-      dup2(pair[1], 1);
-      // As a host runs it, and as the direct sz runs: no progress lines.
-      freopen("/dev/null", "w", stderr);
-      close(pair[0]);
-      close(pair[1]);
-      if (chdir(home.c_str()) != 0) _exit(126);
-      const std::string program = home + "veldrix";
-      execl(program.c_str(), program.c_str(), gTelnet ? "/T" : static_cast<char*>(nullptr),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(pair[1]);
-    fd = pair[0];
-  }
-  ~Door() {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    close(fd);
-  }
-  void Send(const std::string& bytes) { (void)!write(fd, bytes.data(), bytes.size()); }
-  // The text the caller reads: escape sequences left out.
-  bool WaitFor(const std::string& text, int timeoutMs = 20000) {
-    auto start = Clock::now();
-    while (visible.find(text) == std::string::npos) {
-      if (MsSince(start) > timeoutMs) return false;
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      char buffer[65536];
-      ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n <= 0) return false;
-      for (ssize_t i = 0; i < n; ++i) {
-        if (buffer[i] == '\x1b') {
-          inEscape = true;
-        } else if (inEscape) {
-          if ((buffer[i] >= 'A' && buffer[i] <= 'Z') || (buffer[i] >= 'a' && buffer[i] <= 'z')) inEscape = false;
-        } else {
-          visible += buffer[i];
-        }
-      }
-    }
-    return true;
-  }
-  bool inEscape = false;
-};
 
 struct Figures {
   double packMs = 0, doorBps = 0, directBps = 0;
@@ -232,25 +177,25 @@ bool OneRun(Figures& f, bool first) {
   const std::string home = MakeHome();
   bool ok = false;
   {
-    Door door(home);
+    benchsupport::DoorLine door(home, gTelnet ? std::vector<std::string>{"/T"} : std::vector<std::string>{});
     if (gTelnet) door.Send(testsupport::TelnetAcceptance());
-    if (door.WaitFor("Quit")) {
+    if (door.WaitForText("Quit", 0, 20000)) {
       door.Send("D");
-      if (door.WaitFor("Abort Download")) {
+      if (door.WaitForText("Abort Download", 0, 20000)) {
         door.Send("\x18\x18\x18\x18\x18");
-        door.WaitFor("\x01", 200);  // let the highlight settle
+        door.WaitForText("\x01", 0, 200);  // let the highlight settle
         auto start = Clock::now();
         door.Send("\r");
-        if (door.WaitFor("Would You Like To Receive It?", 60000)) {
+        if (door.WaitForText("Would You Like To Receive It?", 0, 60000)) {
           f.packMs = MsSince(start);
           door.Send("Y");
-          if (door.WaitFor("Loading External Protocol...")) {
-            if (gTelnet && first) ReportIdleRelay(door.pid);
+          if (door.WaitForText("Loading External Protocol...", 0, 20000)) {
+            if (gTelnet && first) ReportIdleRelay(door.Pid());
             auto begin = Clock::now();
             if (gTelnet) {
-              testsupport::RunBehindTelnet(door.fd, home + "caller", {"rz", "-q"}, 120000);
+              testsupport::RunBehindTelnet(door.Fd(), home + "caller", {"rz", "-q"}, 120000);
             } else {
-              Wait(Start({"rz", "-q"}, door.fd, door.fd, home + "caller"));
+              Wait(Start({"rz", "-q"}, door.Fd(), door.Fd(), home + "caller"));
             }
             const double ms = MsSince(begin);
             const std::string got = home + "caller/BBSLIST.ZIP";

@@ -25,11 +25,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/clock.h"
+#include "bench/support/door_line.h"
 #include "platform/spy_link.h"
 #include "tests/support/door_files.h"
 
@@ -38,9 +40,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Door {
-  pid_t pid = -1;
-  int line = -1;
   std::string home;
+  std::unique_ptr<benchsupport::DoorLine> process;
+  pid_t pid = -1;
+  int line = -1;  // the caller's end
 };
 
 std::string ReadAvailable(int fd, int waitMs) {
@@ -59,7 +62,7 @@ std::string ReadAvailable(int fd, int waitMs) {
   }
 }
 
-bool StartDoor(const std::string& bin, Door& door) {
+bool StartDoor(Door& door) {
   door.home = (std::filesystem::temp_directory_path() / ("veldrix-spy-bench-" + std::to_string(::getpid()))).string() + "/";
   std::filesystem::remove_all(door.home);
   std::filesystem::create_directories(door.home);
@@ -67,22 +70,9 @@ bool StartDoor(const std::string& bin, Door& door) {
       << testsupport::ConfigFromText("BbsName = \"Bench Board\"\nShowLogo = false\nInactivityTimeout = 0\n");
   testsupport::DoorSysCaller caller{"COM1:", "28800", "BENCH CALLER", "0", "999", "GR"};
   std::ofstream(door.home + "DOOR.SYS", std::ios::binary) << testsupport::DoorSysText(caller);
-  std::filesystem::copy_file(bin + "/veldrix", door.home + "veldrix");
-  int pair[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return false;
-  door.pid = ::fork();
-  if (door.pid == 0) {
-    ::dup2(pair[1], 0);
-    ::dup2(pair[1], 1);
-    ::close(pair[0]);
-    ::close(pair[1]);
-    if (::chdir(door.home.c_str()) != 0) ::_exit(126);
-    std::string program = door.home + "veldrix";
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(pair[1]);
-  door.line = pair[0];
+  door.process = std::make_unique<benchsupport::DoorLine>(door.home);
+  door.pid = door.process->Pid();
+  door.line = door.process->Fd();
   std::string first = ReadAvailable(door.line, 10000);
   if (first.find("Harbour Lights") != std::string::npos) return true;
   std::fprintf(stderr, "the door sent: %s\n", first.c_str());
@@ -90,10 +80,7 @@ bool StartDoor(const std::string& bin, Door& door) {
 }
 
 void StopDoor(Door& door) {
-  if (door.pid > 0) {
-    ::kill(door.pid, SIGKILL);
-    ::waitpid(door.pid, nullptr, 0);
-  }
+  door.process.reset();  // a door still running is killed
   std::filesystem::remove_all(door.home);
 }
 
@@ -301,7 +288,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Door door;
-  if (!StartDoor(argv[1], door)) {
+  if (!StartDoor(door)) {
     std::fprintf(stderr, "the door did not start\n");
     StopDoor(door);
     return 1;

@@ -148,7 +148,7 @@ int Remote(int seconds, bool withViewer) {
   std::string home = MakeHome();
   benchsupport::DoorLine door(home);
   if (!door.WaitForText("View BBS")) {
-    std::fprintf(stderr, "no main screen:\n%s\n", door.output.c_str());
+    std::fprintf(stderr, "no main screen:\n%s\n", door.Output().c_str());
     return 1;
   }
   platform::SpyClient viewer;
@@ -159,9 +159,9 @@ int Remote(int seconds, bool withViewer) {
       return 1;
     }
   }
-  Measure(withViewer ? "remote, a spy viewer attached" : "remote, nobody watching", door.pid, door.fd,
+  Measure(withViewer ? "remote, a spy viewer attached" : "remote, nobody watching", door.Pid(), door.Fd(),
           withViewer ? &viewer : nullptr, seconds);
-  ::kill(door.pid, SIGKILL);
+  ::kill(door.Pid(), SIGKILL);
   door.Wait();
   std::system(("rm -rf " + home).c_str());
   return 0;

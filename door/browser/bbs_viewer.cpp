@@ -7,6 +7,7 @@
 #include "door/browser/entry_display.h"
 #include "door/browser/entry_editor.h"
 #include "door/browser/export_hooks.h"
+#include "door/browser/lightbar.h"
 #include "door/browser/list_screen.h"
 #include "door/browser/menu_bar.h"
 #include "door/browser/screen_areas.h"
@@ -116,20 +117,6 @@ void RedrawWhole(const Viewer& v) {
   TheBrowser().FrameDrawn = true;
   term::SetTickerMode(term::kTickerOther);
   term::Ticker();
-}
-
-// The highlight passes over the items the caller may not use; Return is
-// always there to land on.
-int NextItem(const Viewer& v, int item) {
-  do item = item == kVerify ? kReturn : item + 1;
-  while (!Allowed(v, item));
-  return item;
-}
-
-int PreviousItem(const Viewer& v, int item) {
-  do item = item == kReturn ? kVerify : item - 1;
-  while (!Allowed(v, item));
-  return item;
 }
 
 void Message(const std::string& text) {
@@ -260,28 +247,21 @@ int HotKeyItem(const Viewer& v, unsigned char key) {
 
 void CommandLoop(Viewer& v) {
   DrawBarWithRule(v);
+  // The highlight passes over the items the caller may not use; Return is
+  // always there to land on.
+  const Lightbar bar{kVerify, [&v](int item, bool marked) { DrawItem(v, item, marked); },
+                     [&v](int item) { return Allowed(v, item); }};
   for (;;) {
     const unsigned char key = static_cast<unsigned char>(std::toupper(term::GetKey()));
     if (const int hot = HotKeyItem(v, key); hot != 0) {
       if (Act(v, hot)) return;
       continue;
     }
+    if (MoveLightbar(bar, key, v.item)) continue;
     switch (key) {
       case term::kKeyRedraw:
         ShowEntry(v.position);
         DrawBarWithRule(v);
-        break;
-      case term::kKeyRight:
-      case term::kKeyDown:
-        DrawItem(v, v.item, false);
-        v.item = NextItem(v, v.item);
-        DrawItem(v, v.item, true);
-        break;
-      case term::kKeyLeft:
-      case term::kKeyUp:
-        DrawItem(v, v.item, false);
-        v.item = PreviousItem(v, v.item);
-        DrawItem(v, v.item, true);
         break;
       case term::kKeyEscape:
         return;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "door/browser/lightbar.h"
 #include "door/browser/list_screen.h"
 #include "door/browser/search_list.h"
 #include "door/browser/text_helpers.h"
@@ -125,8 +126,10 @@ void ShowSearchString() {
 bool ChooseSearchFields() {
   int item = 1;
   DrawBox(item);
+  const Lightbar bar{kAbort, Highlight, {}};
   for (;;) {
     const unsigned char key = static_cast<unsigned char>(std::toupper(term::GetKey()));
+    if (MoveLightbar(bar, key, item)) continue;
     int chosen = 0;  // the row Enter acts on
     switch (key) {
       case 'N':
@@ -143,18 +146,6 @@ bool ChooseSearchFields() {
         DrawListScreen();
         ShowSearchString();
         DrawBox(item);
-        break;
-      case term::kKeyUp:
-      case term::kKeyLeft:
-        Highlight(item, false);
-        item = item == 1 ? kAbort : item - 1;
-        Highlight(item, true);
-        break;
-      case term::kKeyDown:
-      case term::kKeyRight:
-        Highlight(item, false);
-        item = item == kAbort ? 1 : item + 1;
-        Highlight(item, true);
         break;
       case term::kKeyEscape: chosen = kAbort; break;
       case term::kKeyEnter:

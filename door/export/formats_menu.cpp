@@ -1,5 +1,6 @@
 #include "door/export/formats_menu.h"
 
+#include "door/browser/lightbar.h"
 #include "door/browser/list_screen.h"
 #include "door/browser/menu_bar.h"
 #include "door/context/config.h"
@@ -58,16 +59,6 @@ void RowText(int row, bool highlighted) {
   RowBody(row, highlighted);
 }
 
-// The next row in the direction, passing over "New Protocol" when it is
-// not offered.
-int Step(int row, int direction) {
-  row += direction;
-  if (row < 1) row = kAbort;
-  if (row > kAbort) row = 1;
-  if (row == kNewProtocol && !NewProtocolOffered()) row += direction;
-  return row;
-}
-
 }  // namespace
 
 std::string FormatLabel(int bit) { return kLabels[bit]; }
@@ -116,9 +107,12 @@ bool ChooseFormats() {
   int row = 1;
   DrawFormatsBox();
   RowText(row, true);
+  // The highlight passes over "New Protocol" when it is not offered.
+  const browser::Lightbar bar{kAbort, RowText,
+                              [](int r) { return r != kNewProtocol || NewProtocolOffered(); }};
   for (;;) {
     const unsigned char key = term::GetKey();
-    int next = row;
+    if (browser::MoveLightbar(bar, key, row)) continue;
     switch (key) {
       case term::kKeyRedraw:
         browser::DrawListScreen();
@@ -126,10 +120,6 @@ bool ChooseFormats() {
         DrawFormatsBox();
         RowText(row, true);
         break;
-      case term::kKeyUp:
-      case term::kKeyLeft: next = Step(row, -1); break;
-      case term::kKeyDown:
-      case term::kKeyRight: next = Step(row, +1); break;
       case term::kKeyEnter:
       case ' ':
         if (row <= kFormatCount) {
@@ -162,11 +152,6 @@ bool ChooseFormats() {
         break;
       case term::kKeyEscape: return false;
       default: break;
-    }
-    if (next != row) {
-      RowText(row, false);
-      row = next;
-      RowText(row, true);
     }
   }
 }

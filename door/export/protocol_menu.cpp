@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "door/browser/lightbar.h"
 #include "door/browser/list_screen.h"
 #include "door/browser/menu_bar.h"
 #include "door/context/config.h"
@@ -107,19 +108,16 @@ void ChooseProtocol(bool force) {
   int current = found != 0 ? found : 1;
   DrawBox();
   EntryText(current, true);
+  const browser::Lightbar bar{n, EntryText, {}};
   for (;;) {
     const unsigned char key = static_cast<unsigned char>(std::toupper(term::GetKey()));
     const int picked = IndexOfKey(static_cast<char>(key));
-    int next = current;
     if (picked != 0) {
       state.ChosenProtocol = static_cast<char>(session::Protocol(picked)->HotKey);
       return;
     }
+    if (browser::MoveLightbar(bar, key, current)) continue;
     switch (key) {
-      case term::kKeyUp:
-      case term::kKeyLeft: next = current == 1 ? n : current - 1; break;
-      case term::kKeyDown:
-      case term::kKeyRight: next = current == n ? 1 : current + 1; break;
       case term::kKeyRedraw:
         browser::DrawListScreen();
         browser::DrawMenuBar();
@@ -130,11 +128,6 @@ void ChooseProtocol(bool force) {
       case ' ': state.ChosenProtocol = static_cast<char>(session::Protocol(current)->HotKey); return;
       case term::kKeyEscape: return;
       default: break;
-    }
-    if (next != current) {
-      EntryText(current, false);
-      current = next;
-      EntryText(current, true);
     }
   }
 }

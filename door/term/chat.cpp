@@ -16,6 +16,10 @@
 namespace term {
 namespace {
 
+// The chat's own keys: Ctrl-R redraws both windows, Ctrl-W wipes the
+// window of the side that pressed it.
+constexpr unsigned char kChatRedraw = 18, kChatWipe = 23;
+
 constexpr int kSysopFirstRow = 3;
 constexpr int kCallerFirstRow = 14;
 constexpr int kWindowRows = 9;
@@ -237,14 +241,14 @@ void SysopChat() {
     if (fromCaller != chat.LastFromCaller || platform::ConsoleWhereY() != side.window.Row)
       Place(side);
     chat.LastFromCaller = fromCaller;
-    if (key == 18) {
+    if (key == kChatRedraw) {
       ClearScreen();
       ShowFrame();
       Ticker();
       DrawChatScreen();
-    } else if (key == 23) {
+    } else if (key == kChatWipe) {
       Wipe(side);
-    } else if (key == 8 || key == kKeyDelete) {
+    } else if (key == kKeyBackspace || key == kKeyDelete) {
       // Many callers' terminals send DEL for their Backspace key.
       Backspace(side);
     } else if (key >= 32 && key <= 254) {

@@ -24,6 +24,9 @@
 namespace term {
 namespace {
 
+// Ctrl-A and Ctrl-N never reach a screen: the key read takes and drops them.
+constexpr unsigned char kCtrlA = 1, kCtrlN = 14;
+
 bool LocalSession() { return session::TheSession().LocalSession; }
 
 // A local session has no line to lose; ended from outside or by the
@@ -260,7 +263,7 @@ unsigned char LocalExtended(unsigned char scan) {
 
 // Bytes the key read takes and throws away (a telnet client's Enter is CR
 // NUL): counted as a waiting key, they made the read that followed block.
-bool Swallowed(int byte) { return byte == 0 || byte == 1 || byte == 14; }
+bool Swallowed(int byte) { return byte == 0 || byte == kCtrlA || byte == kCtrlN; }
 
 // Whether the caller has sent a key. The byte is taken and held for the
 // next key read, so one that would be swallowed goes now instead.
@@ -322,7 +325,7 @@ void StartInputClock() {
 unsigned char GetKey() {
   for (;;) {
     unsigned char b = WaitForByte();
-    if (b == 14) b = 1;
+    if (b == kCtrlN) b = kCtrlA;
     unsigned char result;
     if (b == kKeyEscape && TheInput().FromRemote) {
       result = RemoteEscape();
@@ -331,7 +334,7 @@ unsigned char GetKey() {
     } else {
       result = IsCallerOnlyKey(b) ? 0 : b;
     }
-    if (result != 0 && result != 1) return result;
+    if (result != 0 && result != kCtrlA) return result;
   }
 }
 

@@ -102,7 +102,8 @@ unsigned char MorePrompt() {
   unsigned char key;
   for (;;) {
     key = static_cast<unsigned char>(std::toupper(GetKey()));
-    if (key == 3 || key == 13 || key == 27 || key == '=' || key == 'N' || key == 'S' || key == 'Y')
+    if (key == kKeyRedraw || key == kKeyEnter || key == kKeyEscape || key == '=' || key == 'N' ||
+        key == 'S' || key == 'Y')
       break;
   }
   SetColour(attr % 16, attr / 16);
@@ -145,7 +146,7 @@ bool ShowFile(const std::string& path, bool clearFirst) {
     if (line == 24 && !nonStop) {
       unsigned char key = MorePrompt();
       line = 1;
-      if (key == 'N' || key == 27 || key == 'S') stop = true;
+      if (key == 'N' || key == kKeyEscape || key == 'S') stop = true;
       if (key == '=') nonStop = true;
     }
     last = reader.Next();
@@ -154,7 +155,7 @@ bool ShowFile(const std::string& path, bool clearFirst) {
     if (!session::TheSession().LocalSession && !serial::PortCarrier()) CarrierLostExit();
     if (KeyWaiting()) {
       unsigned char key = GetKey();
-      if (key == 27 || key == 's' || key == 'S') {
+      if (key == kKeyEscape || key == 's' || key == 'S') {
         platform::FileRelease(reader.file);
         serial::PortPurgeOutput();
         SetLocalAnsi(savedAnsi);

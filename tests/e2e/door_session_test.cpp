@@ -1,6 +1,7 @@
 // The real door program, started the way a host starts it: a drop file and
 // VELDRIX.CFG in its home, a socketpair as the caller's line.
 #include <gtest/gtest.h>
+#include <ostream>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -712,6 +713,7 @@ struct DelCase {
   const char* terminal;  // "" for a client that does not tell
   bool deletes;          // DEL on the main list asks "Delete BBS"
 };
+void PrintTo(const DelCase& c, std::ostream* os) { *os << c.name; }
 
 const DelCase kDelCases[] = {
     {"AnXtermCallersDelIsBackspace", {"/T"}, "xterm-256color", false},

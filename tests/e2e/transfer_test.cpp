@@ -139,7 +139,8 @@ class TransferTest : public ::testing::Test {
     ASSERT_TRUE(door.WaitFor("Upld ANSI Ad")) << door.VisibleText();
     door.Send("U");
     ASSERT_TRUE(door.WaitFor("Start Sending Your ANSI Ad Now")) << door.VisibleText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // rz is listening
+    // rz is listening once its ZRINIT header arrives.
+    ASSERT_TRUE(door.WaitForBytes("\x18" "B01")) << door.VisibleText();
   }
 
   // After the caller's sz: the door names the file and shows the viewer again.
@@ -271,7 +272,7 @@ TEST_F(TransferTest, HostEndingTheDoorDuringATransferEndsTheProtocolToo) {
   List(5);
   DoorProcess door(home, {});
   StartDownload(door);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // sz is waiting for rz
+  ASSERT_TRUE(door.WaitForBytes("\x18" "B00")) << door.VisibleText();  // sz's ZRQINIT: it waits for rz
   const auto start = std::chrono::steady_clock::now();
   door.Signal(SIGTERM);
   EXPECT_EQ(door.Wait(4000), 0) << door.ErrorText();
@@ -397,7 +398,7 @@ TEST_F(TransferTest, OnATelnetLineAHangUpOrTheHostEndsTheTransferAndTheDoor) {
     DoorProcess door(home, {"/T"});
     door.Send(testsupport::TelnetAcceptance());
     StartDownload(door);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // sz is waiting for rz
+    ASSERT_TRUE(door.WaitForBytes("\x18" "B00")) << door.VisibleText();  // sz's ZRQINIT: it waits for rz
     const auto start = std::chrono::steady_clock::now();
     if (hangUp) {
       door.HangUp();

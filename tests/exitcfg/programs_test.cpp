@@ -15,6 +15,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -84,9 +85,15 @@ TEST(Programs, ExitcfgReportsASaveItCouldNotMakeOnTheTerminal) {
     _exit(98);
   }
   fcntl(master, F_SETFL, O_NONBLOCK);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the form comes up
-  ASSERT_EQ(write(master, "\x1b", 1), 1);
   std::string seen;
+  // The form is up once the first field's help shows.
+  EXPECT_TRUE(testsupport::WaitUntil([&] {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(master, buffer, sizeof buffer)) > 0) seen.append(buffer, static_cast<size_t>(n));
+    return seen.find("Directory where Veldrix") != std::string::npos;
+  })) << seen;
+  ASSERT_EQ(write(master, "\x1b", 1), 1);
   int status = ReadUntilEnd(pid, master, seen);
   close(master);
   ASSERT_TRUE(WIFEXITED(status)) << seen;

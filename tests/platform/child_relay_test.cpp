@@ -20,6 +20,7 @@
 #include "platform/child_process.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -134,12 +135,12 @@ TEST_F(ChildRelayRun, ALargeStreamBothWaysArrivesWhole) {
 
 TEST_F(ChildRelayRun, AHangUpOfTheLineEndsTheChild) {
   std::thread hangUp([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    testsupport::WaitUntil([&] { return dir_.Exists("RUNNING"); });
     close(fds_[1]);
     fds_[1] = -1;
   });
   const auto start = Clock::now();
-  const platform::ChildRun run = Run("sleep 30");
+  const platform::ChildRun run = Run("touch " + dir_.path() + "RUNNING; sleep 30");
   hangUp.join();
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
   EXPECT_TRUE(EndedBySigterm(run.exitStatus)) << run.exitStatus;
@@ -157,12 +158,13 @@ TEST_F(ChildRelayRun, AStopAskedOnASignalEndsTheChild) {
   sigaction(SIGUSR1, &action, &previous);
   gSignalled = false;
   const pthread_t self = pthread_self();
-  std::thread host([self] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::thread host([self, this] {
+    testsupport::WaitUntil([&] { return dir_.Exists("RUNNING"); });
     pthread_kill(self, SIGUSR1);
   });
   const auto start = Clock::now();
-  const platform::ChildRun run = Run("sleep 30", [] { return gSignalled.load(); });
+  const platform::ChildRun run =
+      Run("touch " + dir_.path() + "RUNNING; sleep 30", [] { return gSignalled.load(); });
   host.join();
   sigaction(SIGUSR1, &previous, nullptr);
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
@@ -185,10 +187,13 @@ TEST(ChildRelayTty, ATtyLineIsRawWhileRelayedAndGetsItsSettingsBack) {
   ASSERT_EQ(tcgetattr(slave, &before), 0);
   ASSERT_TRUE(before.c_lflag & ICANON);
   testsupport::ScratchDir dir;
-  // Typed once the child runs: a cooked tty would have made the CR an LF
-  // on arrival.
-  std::thread caller([master] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Typed once the relay has made the tty raw: a cooked tty would have
+  // made the CR an LF on arrival.
+  std::thread caller([master, slave] {
+    testsupport::WaitUntil([slave] {
+      struct termios now {};
+      return tcgetattr(slave, &now) == 0 && !(now.c_lflag & ICANON);
+    });
     EXPECT_EQ(write(master, "q\r", 2), 2);
   });
   MarkingRelay relay;

@@ -145,20 +145,21 @@ void DoorProcess::Signal(int signalNumber) {
   if (pid_ > 0) ::kill(pid_, signalNumber);
 }
 
-void DoorProcess::ReadSome(int timeoutMs) {
+bool DoorProcess::ReadSome(int timeoutMs) {
   if (fd_ < 0) {
     ::usleep(static_cast<useconds_t>(timeoutMs < 10 ? timeoutMs : 10) * 1000);
-    return;
+    return false;
   }
   pollfd p{fd_, POLLIN, 0};
-  if (::poll(&p, 1, timeoutMs) <= 0) return;
-  char buffer[4096];
+  if (::poll(&p, 1, timeoutMs) <= 0) return false;
+  char buffer[65536];
   ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
   if (n == 0 || (n < 0 && errno == EIO)) {  // the door closed its end (a pty reports EIO)
     ::close(fd_);
     fd_ = -1;
   }
+  return n > 0;
 }
 
 std::string DoorProcess::VisibleText() const {

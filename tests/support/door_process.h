@@ -53,6 +53,9 @@ class DoorProcess {
   // The test's end of the caller's line, for a program that takes the
   // caller's side of a transfer (-1 after a hang-up).
   int LineFd() const { return fd_; }
+  int Pid() const { return pid_; }
+  // Reads what arrives within timeoutMs; true when bytes came.
+  bool ReadSome(int timeoutMs);
 
   const std::string& Output() const { return output_; }  // everything received
   // What was received less its escape sequences (colour changes split
@@ -61,7 +64,6 @@ class DoorProcess {
   std::string ErrorText() const;                          // its standard error
 
  private:
-  void ReadSome(int timeoutMs);
   bool WaitUntil(const std::function<bool()>& arrived, int timeoutMs);
 
   int pid_ = -1;

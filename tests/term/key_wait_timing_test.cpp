@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,7 @@ struct TickerCase {
   bool local;
   bool viewer;
 };
+void PrintTo(const TickerCase& c, std::ostream* os) { *os << c.name; }
 
 class TickerCadenceTest : public KeyWaitTimingTest, public ::testing::WithParamInterface<TickerCase> {};
 
@@ -153,6 +155,7 @@ struct ClockCase {
   const char* name;
   bool local;
 };
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
 
 class StatusClockTest : public KeyWaitTimingTest, public ::testing::WithParamInterface<ClockCase> {};
 
@@ -196,6 +199,7 @@ struct EndingCase {
   const char* row24;
   const char* logged;
 };
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
 class EndingTimeTest : public KeyWaitTimingTest, public ::testing::WithParamInterface<EndingCase> {};
 
