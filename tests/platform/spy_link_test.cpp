@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -224,13 +225,15 @@ TEST_F(SpyLinkTest, AFloodOfKeysIsReadABoundedShareAtATime) {
   for (int i = 0; i < 100000; ++i) flood += EncodeSpyMessage(kSpyKeys, std::string(1, static_cast<char>('a' + i % 26)));
   std::thread sender([&] { (void)!::send(viewer, flood.data(), flood.size(), 0); });
   std::string typed;
-  for (int look = 0; look < 5000 && typed.size() < 100000; ++look) {
-    WaitForInput(100);  // until the viewer's bytes are there
+  // Real time, however loaded the machine: the sender may start late.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int look = 0; typed.size() < 100000 && std::chrono::steady_clock::now() < deadline; ++look) {
     TakeViewerKeys();
     int waiting = 0;  // counted without another look at the viewer
     while (LocalPeekKey(waiting) >= 0) ++waiting;
     EXPECT_LE(static_cast<std::size_t>(waiting) * 4, kSpyReadPerLook + 4096) << "look " << look;
     for (int i = 0; i < waiting; ++i) typed += static_cast<char>(LocalReadKey());
+    if (waiting == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   sender.join();
   ASSERT_EQ(typed.size(), 100000u);
