@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/end_signals.h"
+#include "platform/fossil_driver.h"
 #include "platform/run_error.h"
 
 namespace platform {
@@ -158,7 +160,34 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
   return *this;
 }
 
-int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode) {
+namespace {
+
+// Which files an open accepts besides a regular file.
+enum class Accept { RegularOnly, Devices };
+
+// Opens without ever blocking: a named pipe with no writer would hold
+// open() (and every read after it) for ever, where a hang-up or the host's
+// SIGTERM is never seen. A pipe or socket is no door file and is refused as
+// a directory is; so is every other file that is not a regular one when
+// only regular files are accepted. A device (a link to /dev/null or
+// /dev/zero) is otherwise kept: every read the door makes is bounded.
+int OpenChecked(DosFile& file, int flags, mode_t mode, Accept accept, bool writing) {
+  file.fd = ::open(file.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+  // ENXIO: a socket, or a pipe opened for writing that no one reads.
+  if (file.fd < 0) return errno == ENXIO ? kAccessDenied : OpenFail(file.path, writing);
+  struct stat st;
+  bool refused = ::fstat(file.fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) ||
+                 S_ISSOCK(st.st_mode) || (accept == Accept::RegularOnly && !S_ISREG(st.st_mode));
+  if (refused) {
+    ::close(file.fd);
+    file.fd = -1;
+    return kAccessDenied;
+  }
+  ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+  return 0;
+}
+
+int OpenAs(DosFile& file, const std::string& dosName, OpenMode mode, Accept accept) {
   Operation();
   if (file.IsOpen()) FileRelease(file);
   file.path = ResolvePath(dosName);
@@ -168,24 +197,39 @@ int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode) {
                                             : O_RDWR;
   struct stat st;
   if (::stat(file.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
-  file.fd = ::open(file.path.c_str(), flags | O_CLOEXEC);
-  return file.fd < 0 ? OpenFail(file.path, false) : 0;
+  return OpenChecked(file, flags, 0, accept, false);
+}
+
+}  // namespace
+
+int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode) {
+  return OpenAs(file, dosName, mode, Accept::Devices);
+}
+
+int FileOpenText(DosFile& file, const std::string& dosName) {
+  return OpenAs(file, dosName, OpenMode::Read, Accept::RegularOnly);
 }
 
 int FileCreate(DosFile& file, const std::string& dosName) {
   Operation();
   if (file.IsOpen()) FileRelease(file);
   file.path = ResolvePath(dosName);
-  file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return file.fd < 0 ? OpenFail(file.path, true) : 0;
+  return OpenChecked(file, O_RDWR | O_CREAT | O_TRUNC, 0666, Accept::Devices, true);
 }
 
-int FileOpenOrCreate(DosFile& file, const std::string& dosName) {
+int FileOpenOrCreate(DosFile& file, const std::string& dosName, bool* created) {
   Operation();
   if (file.IsOpen()) FileRelease(file);
   file.path = ResolvePath(dosName);
-  file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  return file.fd < 0 ? OpenFail(file.path, true) : 0;
+  if (created != nullptr) {
+    // Created here only when no one else had made it: the exclusive create
+    // tells, and a file that is there already is opened as it is.
+    *created = false;
+    int rc = OpenChecked(file, O_RDWR | O_CREAT | O_EXCL, 0666, Accept::Devices, true);
+    if (rc == 0) *created = true;
+    if (rc == 0 || errno != EEXIST) return rc;
+  }
+  return OpenChecked(file, O_RDWR | O_CREAT, 0666, Accept::Devices, true);
 }
 
 int FileRead(DosFile& file, void* buffer, std::size_t count, std::size_t& got) {
@@ -314,19 +358,23 @@ int ReadWholeFile(const std::string& dosName, std::string& bytes, std::size_t ma
 int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines, std::size_t maxLines) {
   lines.clear();
   DosFile file;
-  int rc = FileOpen(file, dosName, OpenMode::Read);
+  int rc = FileOpenText(file, dosName);
   if (rc != 0) return rc;
-  std::size_t budget = maxLines * (kTextLineLength + 2);
+  // A regular file ends, so each line is read to its end whatever its
+  // length; a file of gigabytes without a line end would still take
+  // seconds, so an end signal or a hang-up stops the reading between two
+  // pieces, and the door's next look at the line ends the session.
+  const int hangups = HangupSignals();
   std::string line;
   bool pending = false;
   bool afterCr = false;  // a LF right after a CR ends no second line
   bool ended = false;
-  char buffer[65536];
-  while (!ended && budget > 0 && lines.size() < maxLines) {
+  std::vector<char> buffer(1 << 20);
+  while (!ended && lines.size() < maxLines) {
+    if (EndSignalled() || HangupSignals() != hangups) break;
     std::size_t got = 0;
-    rc = FileRead(file, buffer, std::min(sizeof buffer, budget), got);
+    rc = FileRead(file, buffer.data(), buffer.size(), got);
     if (rc != 0 || got == 0) break;
-    budget -= got;
     for (std::size_t i = 0; i < got && !ended; ++i) {
       char c = buffer[i];
       bool lf = afterCr && c == '\n';

@@ -53,13 +53,19 @@ struct DosFile {
   bool IsOpen() const { return fd >= 0; }
 };
 
+// No open blocks: a named pipe or a socket is refused as a directory is
+// (access denied, 5); a device is opened.
 [[nodiscard]] int FileOpen(DosFile& file, const std::string& dosName, OpenMode mode);
+// Opens a file the door reads as text (a drop file, a list of names, a
+// screen it shows) for reading: anything but a regular file is refused as
+// a directory is.
+[[nodiscard]] int FileOpenText(DosFile& file, const std::string& dosName);
 // Creates or truncates the file (Rewrite).
 [[nodiscard]] int FileCreate(DosFile& file, const std::string& dosName);
 // Opens the file for reading and writing, creating it empty when missing;
 // an existing file is never truncated, even when another node creates it
-// at the same moment.
-[[nodiscard]] int FileOpenOrCreate(DosFile& file, const std::string& dosName);
+// at the same moment. With `created`, tells whether this call made it.
+[[nodiscard]] int FileOpenOrCreate(DosFile& file, const std::string& dosName, bool* created = nullptr);
 // Reads up to `count` bytes; `got` tells how many arrived (0 at end of file).
 [[nodiscard]] int FileRead(DosFile& file, void* buffer, std::size_t count, std::size_t& got);
 [[nodiscard]] int FileWrite(DosFile& file, const void* buffer, std::size_t count);
@@ -80,12 +86,12 @@ void FileRelease(DosFile& file);
 [[nodiscard]] int FileDelete(const std::string& dosName);
 [[nodiscard]] int MakeDir(const std::string& dosName);
 
-// Reads a text file as lines, accepting CR LF and LF endings (and a lone
-// CR); a Ctrl-Z ends the text as it did under DOS. Lines are bounded as the
-// DOS program's 255-character strings were: a longer line keeps its first
-// 255 characters, and reading stops after `maxLines` lines or the bytes
-// that many full lines take, so a huge file or a device that never ends (a
-// link to /dev/zero) cannot exhaust memory.
+// Reads a text file (a regular file, see FileOpenText) as lines, accepting
+// CR LF and LF endings (and a lone CR); a Ctrl-Z ends the text as it did
+// under DOS. Lines are bounded as the DOS program's 255-character strings
+// were: a line is read to its end, whatever its length, and keeps its
+// first 255 characters; reading stops after `maxLines` lines, or early
+// when an end signal or a hang-up arrives.
 constexpr std::size_t kTextLineLength = 255;
 constexpr std::size_t kTextLinesMax = 10000;
 [[nodiscard]] int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines,

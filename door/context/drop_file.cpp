@@ -53,8 +53,9 @@ std::int16_t Minutes(std::int32_t value) { return static_cast<std::int16_t>(valu
 bool ReadLines(const std::string& name, std::vector<std::string>& lines) {
   std::string path = TheSession().DropPath + name;
   if (!platform::FileExists(path)) return false;
-  // A drop file has a few dozen lines; a huge file or a device is read no
-  // further than that.
+  // A drop file has a few dozen lines; a huge file is read no further than
+  // that, and one that is no regular file (a named pipe no host writes, a
+  // device) is not read at all.
   return platform::ReadTextLines(path, lines, kDropFileLines) == 0;
 }
 

@@ -1,5 +1,8 @@
 #include "door/context/visit_file.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "door/context/door_session.h"
 #include "door/records/byte_fields.h"
 #include "door/records/day_number.h"
@@ -42,19 +45,26 @@ void LoadVisit() {
   const std::string& name = TheSession().UserName;
   platform::DosFile file;
   platform::CheckIo(platform::FileOpenOrCreate(file, VisitPath()), "LoadVisit");
+  // Read in pieces, and no further than the callers a door could have
+  // written: a huge file, or a link to a device that never ends
+  // (/dev/zero), would otherwise hold the start-up for ever.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kVisitBytes) * 1024);
   int number = 0;
-  for (;;) {
-    std::array<std::uint8_t, kVisitBytes> bytes{};
+  while (number < kVisitRecordsMax) {
+    std::size_t want = static_cast<std::size_t>(std::min(1024, kVisitRecordsMax - number)) * kVisitBytes;
     std::size_t got = 0;
-    platform::CheckIo(platform::FileRead(file, bytes.data(), bytes.size(), got), "LoadVisit");
-    if (got < bytes.size()) break;  // end of file (a torn last record is not a caller)
-    ++number;
-    VisitRecord record = DecodeVisit(bytes.data());
-    if (record.Name.str() == name) {
-      visit.Record = record;
-      visit.Number = number;
-      return;
+    platform::CheckIo(platform::FileRead(file, bytes.data(), want, got), "LoadVisit");
+    // A torn last record is not a caller.
+    for (std::size_t at = 0; at + kVisitBytes <= got; at += kVisitBytes) {
+      ++number;
+      VisitRecord record = DecodeVisit(bytes.data() + at);
+      if (record.Name.str() == name) {
+        visit.Record = record;
+        visit.Number = number;
+        return;
+      }
     }
+    if (got < want) break;  // end of file
   }
   visit.Record = VisitRecord{};
   visit.Record.Name = name;

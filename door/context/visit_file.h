@@ -10,6 +10,9 @@
 namespace session {
 
 constexpr int kVisitBytes = 47;
+// The records read at most: more callers than a 16-bit count holds never
+// used one door.
+constexpr int kVisitRecordsMax = 65535;
 
 struct VisitRecord {
   bool operator==(const VisitRecord&) const = default;
@@ -31,8 +34,9 @@ void ResetVisit();  // no caller's record yet
 std::array<std::uint8_t, kVisitBytes> EncodeVisit(const VisitRecord& record);
 VisitRecord DecodeVisit(const std::uint8_t* bytes);
 
-// Finds the caller's record by exact name, or prepares a new one (last
-// visit today) one past the end; nothing is written yet.
+// Finds the caller's record by exact name among the first
+// kVisitRecordsMax, or prepares a new one (last visit today) one past the
+// records read; nothing is written yet.
 void LoadVisit();
 // Writes the caller's record with today's date at its number.
 void SaveVisit();

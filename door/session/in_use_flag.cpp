@@ -59,7 +59,7 @@ void Lock(platform::DosFile& flag, std::int64_t byte, platform::LockKind kind) {
 // while this node waited for the lock is opened again.
 void OpenFlagForCheck(platform::DosFile& flag) {
   for (;;) {
-    Check(platform::FileOpenOrCreate(flag, InUseFlagPath()));
+    Check(platform::FileOpenOrCreate(flag, InUseFlagPath(), &inUse.Created));
     Lock(flag, kCheckByte, platform::LockKind::Exclusive);
     if (platform::FileStillNamed(flag, InUseFlagPath())) return;
     platform::FileRelease(flag);
@@ -106,9 +106,29 @@ void ResetInUse() { inUse = InUseState{}; }
 
 InUseState& TheInUse() { return inUse; }
 
+namespace {
+
+// A run-time fault in the check itself (a full disk refusing the flag's
+// six bytes) came after this node created the flag: an empty flag, or the
+// bytes it wrote, would keep every node out until it expires. A flag some
+// other node made or has written meanwhile stays.
+void RemoveFlagThisCheckMade(platform::DosFile& flag) {
+  std::string bytes(kFlagBytes + 1, '\0');
+  std::size_t read = 0;
+  bool ours = platform::FileStillNamed(flag, InUseFlagPath()) && platform::FileSeek(flag, 0) == 0 &&
+              platform::FileRead(flag, bytes.data(), bytes.size(), read) == 0;
+  bytes.resize(read);
+  if (ours && (bytes.empty() || bytes == inUse.Written))
+    static_cast<void>(platform::FileDelete(InUseFlagPath()));
+}
+
+}  // namespace
+
 void ReleaseInUseFlag() {
   platform::DosFile& flag = inUse.File;
   if (!inUse.Held) {
+    if (flag.IsOpen() && inUse.Created) RemoveFlagThisCheckMade(flag);
+    inUse.Created = false;
     if (flag.IsOpen()) platform::FileRelease(flag);
     return;
   }

@@ -42,6 +42,7 @@ struct InUseState {
   bool operator==(const InUseState&) const = default;
   bool Held = false;  // this session wrote INUSE.FLG and may remove it
   std::string Written;  // the bytes it wrote
+  bool Created = false;  // the check made INUSE.FLG (a fault before Held removes it)
   platform::DosFile File;  // INUSE.FLG, open while the session runs (it holds the lock)
 };
 
@@ -51,7 +52,8 @@ void ResetInUse();  // nothing held
 // Removes INUSE.FLG when this session holds it. A caller turned away by
 // another node's flag (who may hang up during the notice) never removes it,
 // and neither does a session whose flag another node has since taken over
-// (the sysop gave the caller more time than the flag's expiry).
+// (the sysop gave the caller more time than the flag's expiry). After a
+// fault in the check, a flag the check created and nothing else wrote goes.
 void ReleaseInUseFlag();
 
 // The open INUSE.FLG of this session, for the crash-signal report; -1 when

@@ -67,6 +67,7 @@ void InitialiseStore() {
   store::LoadList();
   for (const std::string& name : store::PurgeStaleEntries(TheConfig().PurgeDays))
     term::SendTinted("\r\nDeleting BBS \"" + name + "\"...");
+  store::DropUnnamedBlocks();
   LoadProtocols();
   store::UsePhoneMask(TheConfig().PhoneMask.str());
   term::SendTinted("Done!");

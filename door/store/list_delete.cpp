@@ -1,6 +1,7 @@
 #include "door/store/list_delete.h"
 
 #include <algorithm>
+#include <set>
 
 #include "door/context/activity_log.h"
 #include "door/records/hex_id.h"
@@ -37,19 +38,24 @@ void LeaveView(BbsList& list, int i) {
 // A list may hold two boards on one block (a delete killed half-way could
 // leave that): a shared block k stays with the other board, and every
 // owner of a shared last block moves with it.
+// Blocks at the end that no entry names (a kill or a refused save left
+// them) are cut off with it rather than stop the compaction.
 void PlanCompaction(DeleteRun& run, BbsList& list, int i) {
   int k = list.Entries[i]->CommentNo;
   int n = run.Blocks;
   if (k == 0 || k > n) return;
-  std::vector<int> owners;  // of the last block
+  int top = k;  // the last block still named, counting k
   for (int p = 1; p <= list.Count; ++p) {
     if (p == i) continue;
-    if (list.Entries[p]->CommentNo == k) return;
-    if (list.Entries[p]->CommentNo == n) owners.push_back(p);
+    int c = list.Entries[p]->CommentNo;
+    if (c == k) return;
+    if (c <= n && c > top) top = c;
   }
+  n = top;
+  std::vector<int> owners;  // of the last block
+  for (int p = 1; p <= list.Count; ++p)
+    if (p != i && list.Entries[p]->CommentNo == n) owners.push_back(p);
   if (k < n) {
-    // A last block that no entry claims is left alone rather than guessed at.
-    if (owners.empty()) return;
     for (int owner : owners) {
       run.OldNumbers.try_emplace(list.Entries[owner].get(), static_cast<std::uint16_t>(n));
       list.Entries[owner]->CommentNo = static_cast<std::uint16_t>(k);
@@ -133,10 +139,36 @@ void DeleteInRun(DeleteRun& run, int i) {
   LeaveIndex(run, list, i);
 }
 
+void PlanUnnamedBlocks(DeleteRun& run) {
+  BbsList& list = TheList();
+  std::set<int> named;
+  for (int p = 1; p <= list.Count; ++p) {
+    int c = list.Entries[p]->CommentNo;
+    if (c >= 1 && c <= run.Blocks) named.insert(c);
+  }
+  const int kept = static_cast<int>(named.size());
+  if (kept == run.Blocks) return;
+  // Each named block beyond the ones kept moves down into a place no entry
+  // names, the lowest first, as a delete moves its last block.
+  int place = 1;
+  for (int from : named) {
+    if (from <= kept) continue;
+    while (named.count(place) != 0) ++place;
+    for (int p = 1; p <= list.Count; ++p) {
+      if (list.Entries[p]->CommentNo != from) continue;
+      run.OldNumbers.try_emplace(list.Entries[p].get(), static_cast<std::uint16_t>(from));
+      list.Entries[p]->CommentNo = static_cast<std::uint16_t>(place);
+    }
+    run.Source[static_cast<std::size_t>(place)] = run.Source[static_cast<std::size_t>(from)];
+    ++place;
+  }
+  run.Blocks = kept;
+}
+
 void FinishDeletes(DeleteRun& run) {
-  if (!run.Any) return;
+  if (!run.Any && run.Blocks == run.BlocksBefore) return;
   const BbsList& list = TheList();
-  RewriteIndex(IndexRecords(run, list, false));
+  if (run.Any) RewriteIndex(IndexRecords(run, list, false));
   MoveBlocks(run);
   if (!run.OldNumbers.empty()) RewriteIndex(IndexRecords(run, list, true));
   if (run.Blocks < run.BlocksBefore) platform::CheckIo(TruncateDat(DatPath(), run.Blocks), "DeleteEntry");

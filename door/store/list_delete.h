@@ -3,7 +3,8 @@
 //
 // The files change in an order that survives a kill at any moment: the list
 // on disk is always the old one, the new one, or the new one with a comment
-// block that no entry names (which the next save simply passes by).
+// block that no entry names (which the next start-up drops, in this same
+// order).
 //   1. VELDRIX.IDX is rewritten (temporary file and rename) without the
 //      deleted entries; their blocks are now unnamed.
 //   2. Each block that compaction moves is copied into its new place, which
@@ -50,6 +51,10 @@ struct DeleteRun {
 DeleteRun BeginDeletes();
 // Takes entry i out of the list in memory and logs it.
 void DeleteInRun(DeleteRun& run, int i);
+// Plans the comment blocks that no entry names out of VELDRIX.DAT: the
+// named blocks beyond the ones kept move into the unnamed places and their
+// owners are renumbered, in the order a delete makes its moves.
+void PlanUnnamedBlocks(DeleteRun& run);
 // Writes both files, removes advertisements no entry names any more.
 void FinishDeletes(DeleteRun& run);
 

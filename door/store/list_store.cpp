@@ -24,6 +24,18 @@ int DatBlocks(const char* where) {
   return blocks;
 }
 
+// The number for a new block: one past the file, or past that while an
+// entry still holds the number (the file was cut short during the session).
+std::uint16_t FreeBlockNumber(const BbsList& list, int blocks) {
+  int number = blocks + 1;
+  for (bool held = true; held;) {
+    held = false;
+    for (int p = 1; p <= list.Count && !held; ++p) held = list.Entries[p]->CommentNo == number;
+    if (held) ++number;
+  }
+  return static_cast<std::uint16_t>(number);
+}
+
 // Whether another entry names entry i's comment block.
 bool BlockShared(const BbsList& list, int i) {
   for (int p = 1; p <= list.Count; ++p)
@@ -81,11 +93,23 @@ bool LoadList() {
   for (auto& entry : list.Entries) entry.reset();
   list.Count = static_cast<int>(records.size());
   list.VisibleCount = list.Count;
+  // A number beyond VELDRIX.DAT (a file cut short or lost) names no
+  // comment; left standing, it would be the number the next new block gets,
+  // and its entry would show another board's comment. It is cleared, and on
+  // disk too, so no later save hands the number out twice.
+  int blocks = 0;
+  if (platform::FileExists(DatPath())) platform::CheckIo(DatBlockCount(DatPath(), blocks), "LoadList");
+  bool cleared = false;
   for (int i = 1; i <= list.Count; ++i) {
     list.View[i] = static_cast<std::uint16_t>(i);
     list.Entries[i] = std::make_unique<BbsRecord>(records[i - 1]);
     if (list.Entries[i]->Created == 0) list.Entries[i]->Created = list.Entries[i]->Verified;
+    if (list.Entries[i]->CommentNo > blocks) {
+      list.Entries[i]->CommentNo = 0;
+      cleared = true;
+    }
   }
+  if (cleared) WriteList();
   if (list.Count == 0) CreateDefaultList();
   return created;
 }
@@ -128,7 +152,8 @@ void SaveEntry(int i) {
     newBlock = commentChanged && BlockShared(list, i);
   }
   if (newBlock) {
-    entry.CommentNo = static_cast<std::uint16_t>(blocks + 1);
+    entry.CommentNo = 0;
+    entry.CommentNo = FreeBlockNumber(list, blocks);
     platform::CheckIo(WriteDatBlock(DatPath(), entry.CommentNo, list.Comment), "SaveEntry");
     platform::CheckIo(WriteIdxRecord(IdxPath(), i, entry), "SaveEntry");
     return;
@@ -148,7 +173,7 @@ void SaveEntry(int i) {
   // switched back and the spare cut off: each write changes one thing, and
   // the files end byte for byte as the two writes would have left them.
   BbsRecord switched = entry;
-  switched.CommentNo = static_cast<std::uint16_t>(blocks + 1);
+  switched.CommentNo = FreeBlockNumber(list, blocks);
   platform::CheckIo(WriteDatBlock(DatPath(), switched.CommentNo, list.Comment), "SaveEntry");
   platform::CheckIo(WriteIdxRecord(IdxPath(), i, switched), "SaveEntry");
   platform::CheckIo(WriteDatBlock(DatPath(), entry.CommentNo, list.Comment), "SaveEntry");

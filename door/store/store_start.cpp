@@ -37,6 +37,12 @@ std::vector<std::string> PurgeStaleEntries(int purgeDays) {
   return purged;
 }
 
+void DropUnnamedBlocks() {
+  DeleteRun run = BeginDeletes();
+  PlanUnnamedBlocks(run);
+  FinishDeletes(run);
+}
+
 int PhoneWidthFor(const std::string& phoneMask) {
   if (phoneMask.empty()) return 14;
   return phoneMask.size() < 12 ? 12 : static_cast<int>(phoneMask.size());

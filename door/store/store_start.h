@@ -12,6 +12,11 @@ namespace store {
 // the purge off.
 std::vector<std::string> PurgeStaleEntries(int purgeDays);
 
+// Drops the comment blocks that no entry names (a kill at the wrong moment
+// or a refused save leaves one), in the order that survives a kill, as a
+// delete does; run after the purge, so no such block survives a start-up.
+void DropUnnamedBlocks();
+
 // The phone column width for a phone mask: 14 without a mask, at least 12.
 int PhoneWidthFor(const std::string& phoneMask);
 

@@ -125,7 +125,7 @@ unsigned char PausePrompt() {
 
 bool ShowFile(const std::string& path, bool clearFirst) {
   FileReader reader;
-  if (platform::FileOpen(reader.file, path, platform::OpenMode::Read) != 0) return false;
+  if (platform::FileOpenText(reader.file, path) != 0) return false;
   const bool savedAnsi = TheOutput().LocalAnsi;
   SetLocalAnsi(true);
   if (clearFirst) {
@@ -135,7 +135,14 @@ bool ShowFile(const std::string& path, bool clearFirst) {
   int line = 1;
   bool nonStop = false, stop = false;
   unsigned char last = 0;
+  // A screen is shown no further than a text file is read: 10,000 lines, or
+  // the bytes that many full lines take in a file without line ends (one of
+  // NULs would otherwise stream for as long as it is).
+  std::size_t lines = 0, bytes = 0;
+  const std::size_t maxBytes = platform::kTextLinesMax * (platform::kTextLineLength + 2);
   for (;;) {
+    if (last == 10) ++lines;
+    if (lines >= platform::kTextLinesMax || bytes >= maxBytes) stop = true;
     if (stop || reader.AtEnd()) {
       platform::FileRelease(reader.file);
       SetLocalAnsi(savedAnsi);
@@ -150,6 +157,7 @@ bool ShowFile(const std::string& path, bool clearFirst) {
       if (key == '=') nonStop = true;
     }
     last = reader.Next();
+    ++bytes;
     // ANSI art has few line ends and so no More? prompt where a hang-up
     // would show: without this a 40 MB file streamed to its end first.
     if (!session::TheSession().LocalSession && !serial::PortCarrier()) CarrierLostExit();

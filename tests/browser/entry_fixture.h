@@ -32,6 +32,8 @@ class EntryTest : public BrowserTest {
     WriteFile("VELDRIX.IDX", "");
     WriteFile("VELDRIX.DAT", "");
     store::BbsList& list = store::TheList();
+    store::ReleaseEntries();  // the boards of an earlier call are gone with the files
+    list.Count = 0;
     for (const Board& b : boards) {
       store::BbsRecord r;
       r.Name = b.name;

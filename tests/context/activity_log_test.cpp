@@ -1,5 +1,6 @@
 // VELDRIX.LOG as a sysop reads it, and VELDRIX.USR across two visits.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -154,6 +155,29 @@ TEST_F(TermTest, ANewCallerIsRecordedAtTheEndAndFoundNextTime) {
   session::LoadVisit();
   EXPECT_EQ(session::TheVisit().Record.LastVisit, firstDay + 10);
   EXPECT_EQ(std::filesystem::file_size(home + "VELDRIX.USR"), 2u * session::kVisitBytes);
+}
+
+// The visit file is read no further than 65,535 callers: a 200 MB file (a
+// sparse one) or a link to /dev/zero loads at once, and a caller found
+// among those records still is found. /dev/zero once loaded for ever.
+TEST_F(TermTest, TheVisitFileIsReadNoFurtherThanTheCallersADoorCouldHaveWritten) {
+  session::TheSession().UserName = "Ann Lee";
+  std::filesystem::remove(home + "VELDRIX.USR");
+  session::LoadVisit();
+  session::TheVisit().Number = session::kVisitRecordsMax;  // the last one read
+  session::SaveVisit();
+  ASSERT_EQ(::truncate((home + "VELDRIX.USR").c_str(), 200LL << 20), 0);
+  session::LoadVisit();
+  EXPECT_EQ(session::TheVisit().Number, session::kVisitRecordsMax);
+  session::TheSession().UserName = "Bob Ray";
+  session::LoadVisit();
+  EXPECT_EQ(session::TheVisit().Number, session::kVisitRecordsMax + 1);
+
+  std::filesystem::remove(home + "VELDRIX.USR");
+  std::filesystem::create_symlink("/dev/zero", home + "VELDRIX.USR");
+  session::LoadVisit();
+  EXPECT_EQ(session::TheVisit().Number, session::kVisitRecordsMax + 1);
+  session::SaveVisit();  // into the device, harmlessly
 }
 
 TEST_F(TermTest, FileExistsIsFalseForADirectory) {

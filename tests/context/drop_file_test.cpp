@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "door/context/door_session.h"
@@ -9,6 +11,7 @@
 #include "platform/environment.h"
 #include "platform/speaker.h"
 #include "platform/termination.h"
+#include "tests/support/door_state.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -260,6 +263,48 @@ TEST_F(ReadDropFileTest, NoDropFileShowsTheBoxSoundsAndEndsWithZero) {
   for (const platform::SpeakerCall& call : platform::SpeakerLog()) tones.push_back(call.hertz);
   EXPECT_EQ(tones, (std::vector<int>{500, 750, 1000, 0}));
   EXPECT_EQ(home.Clock().SleptMs(), 120 + 120 + 200 + 1500);
+}
+
+// A line of any length is read to its end and keeps its first 255
+// characters; the lines after it stay where they are (at about 64 KB the
+// later fields once read as empty: no ANSI and no time left).
+TEST_F(ReadDropFileTest, ALongLineKeepsItsFirst255CharactersAndTheLaterFieldsInPlace) {
+  for (std::size_t length : {256u, 4096u, 65000u, 200000u}) {
+    SCOPED_TRACE(length);
+    session::ResetSession();
+    s.DropPath = home.path();
+    std::vector<std::string> lines = DoorSys("COM2:", "9600", "ANN LEE", "10", "20", "GR");
+    lines[3] = std::string(length, 'Y');
+    home.Write("DOOR.SYS", Lines(lines));
+    session::ReadDropFile();
+    EXPECT_EQ(s.UserName, "Ann Lee");
+    EXPECT_EQ(s.SecurityLevel, 10);
+    EXPECT_EQ(s.MinutesLeft, 20);
+    EXPECT_EQ(s.GraphicsLevel, 3);
+  }
+}
+
+// A drop file that is no regular file is no drop file: a named pipe no
+// host writes held the door in open() for ever, past a hang-up.
+TEST_F(ReadDropFileTest, ADropFileThatIsNoRegularFileIsNotFound) {
+  for (const char* kind : {"a named pipe", "a device", "a directory"}) {
+    SCOPED_TRACE(kind);
+    platform::ConsoleReset();
+    session::ResetSession();
+    s.DropPath = home.path();
+    std::filesystem::remove_all(home / "DOOR.SYS");
+    const std::string path = home / "DOOR.SYS";
+    if (std::string(kind) == "a named pipe") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else if (std::string(kind) == "a device") {
+      std::filesystem::create_symlink("/dev/zero", path);
+    } else {
+      std::filesystem::create_directory(path);
+    }
+    EXPECT_EQ(testsupport::ExitCodeOf([] { session::ReadDropFile(); }), 0);
+    EXPECT_EQ(platform::ConsoleRowText(4).substr(30, 19), "No drop file found!");
+  }
+  std::filesystem::remove_all(home / "DOOR.SYS");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Nodes started at the same instant: each real door waits on a drop file
-// that is a named pipe until the test releases all of them at once, so
+// Nodes started at the same instant: each real door is held before it
+// starts on a named pipe until the test releases all of them at once, so
 // their in-use checks meet. Exactly one may get in. VELDRIX_START_TRIALS
 // repeats the trials for a longer run by hand.
 #include <fcntl.h>
@@ -41,10 +41,7 @@ void Release(const std::vector<std::string>& pipes) {
     ASSERT_GE(fd, 0) << pipe << " never opened by its door";
     fds.push_back(fd);
   }
-  std::vector<std::string> texts;
-  for (std::size_t n = 0; n < fds.size(); ++n) texts.push_back(DoorSysText(static_cast<int>(n) + 1));
-  for (std::size_t n = 0; n < fds.size(); ++n)
-    EXPECT_EQ(::write(fds[n], texts[n].data(), texts[n].size()), static_cast<ssize_t>(texts[n].size()));
+  for (int fd : fds) EXPECT_EQ(::write(fd, "go", 2), 2);
   for (int fd : fds) ::close(fd);
 }
 
@@ -64,10 +61,13 @@ class SimultaneousStartTest : public ::testing::Test {
     for (int n = 1; n <= nodes; ++n) {
       std::string dir = home + "node" + std::to_string(n) + "/";
       std::filesystem::create_directories(dir);
-      std::filesystem::remove(dir + "DOOR.SYS");
-      EXPECT_EQ(::mkfifo((dir + "DOOR.SYS").c_str(), 0600), 0);
-      pipes.push_back(dir + "DOOR.SYS");
-      doors.push_back(std::make_unique<DoorProcess>(home, std::vector<std::string>{"/P" + dir, "/N" + std::to_string(n)}));
+      this->dir.Write("node" + std::to_string(n) + "/DOOR.SYS", DoorSysText(n));
+      std::filesystem::remove(dir + "GATE");
+      EXPECT_EQ(::mkfifo((dir + "GATE").c_str(), 0600), 0);
+      pipes.push_back(dir + "GATE");
+      doors.push_back(std::make_unique<DoorProcess>(
+          home, std::vector<std::string>{"/P" + dir, "/N" + std::to_string(n)}, "",
+          testsupport::DoorLine::Socket, -1, dir + "GATE"));
     }
     Release(pipes);
     int admitted = 0;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,8 +188,9 @@ TEST(ReadTextLines, AcceptsCrLfLfAndStopsAtCtrlZ) {
   }
 }
 
-// A huge file or a device that never ends is read no further than the
-// lines it is asked for, and no line grows past 255 characters.
+// A huge file is read no further than the lines it is asked for, each line
+// to its end whatever its length, and no line grows past 255 characters;
+// a device that never ends is read only as far as a caller asks.
 TEST(ReadTextLines, ReadsBoundedLinesOfAnyFile) {
   ScratchDir dir;
   std::string many;
@@ -196,13 +199,68 @@ TEST(ReadTextLines, ReadsBoundedLinesOfAnyFile) {
   std::vector<std::string> lines;
   ASSERT_EQ(platform::ReadTextLines(dir / "MANY.TXT", lines, 3), 0);
   EXPECT_EQ(lines, (std::vector<std::string>{"line0", "line1", "line2"}));
-  ASSERT_EQ(::symlink("/dev/zero", (dir / "ZERO.TXT").c_str()), 0);
-  ASSERT_EQ(platform::ReadTextLines(dir / "ZERO.TXT", lines, 200), 0);
+  for (std::size_t length : {255u, 256u, 4096u, 65000u, 3000000u}) {
+    SCOPED_TRACE(length);
+    dir.Write("LONG.TXT", "first\r\n" + std::string(length, 'x') + "\r\nthird\r\nfourth\r\n");
+    ASSERT_EQ(platform::ReadTextLines(dir / "LONG.TXT", lines, 3), 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"first", std::string(255, 'x'), "third"}));
+  }
+  // 64 MB of NULs without a line end (a sparse file): one line of 255.
+  dir.Write("NULS.TXT", "");
+  ASSERT_EQ(::truncate((dir / "NULS.TXT").c_str(), 64LL << 20), 0);
+  ASSERT_EQ(platform::ReadTextLines(dir / "NULS.TXT", lines, 200), 0);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], std::string(255, '\0'));
+  ASSERT_EQ(::symlink("/dev/zero", (dir / "ZERO.TXT").c_str()), 0);
   std::string bytes;
   ASSERT_EQ(platform::ReadWholeFile(dir / "ZERO.TXT", bytes, 100000), 0);
   EXPECT_EQ(bytes.size(), 100000u);
+}
+
+// Files that are no regular file. A named pipe no one writes held open()
+// for ever; a pipe or socket is refused by every open, as a directory is,
+// and a text file must be a regular file. A device (a link to /dev/zero)
+// still opens for the record files, whose reads are bounded.
+TEST(DosFile, FilesThatAreNoRegularFileAreRefusedWithoutWaiting) {
+  struct Case {
+    const char* name;
+    bool opens;  // by FileOpen, FileOpenOrCreate and FileCreate
+  } cases[] = {{"a named pipe", false}, {"a socket", false}, {"a directory", false}, {"a device", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const std::string path = dir / "ODD.TXT";
+    const std::string kind = c.name;
+    int socketFd = -1;
+    if (kind == "a named pipe") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else if (kind == "a directory") {
+      dir.MakeDir("ODD.TXT");
+    } else if (kind == "a device") {
+      ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+    }
+    if (kind == "a socket") {
+      socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+      ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    std::vector<std::string> lines;
+    EXPECT_EQ(platform::ReadTextLines(path, lines), platform::kAccessDenied);
+    DosFile file;
+    EXPECT_EQ(platform::FileOpenText(file, path), platform::kAccessDenied);
+    EXPECT_FALSE(file.IsOpen());
+    for (OpenMode mode : {OpenMode::Read, OpenMode::ReadWrite, OpenMode::Append}) {
+      int rc = platform::FileOpen(file, path, mode);
+      EXPECT_EQ(rc == 0, c.opens) << static_cast<int>(mode) << ": " << rc;
+    }
+    EXPECT_EQ(platform::FileOpenOrCreate(file, path) == 0, c.opens);
+    if (kind != "a directory") {
+      EXPECT_EQ(platform::FileCreate(file, path) == 0, c.opens);
+    }
+    if (socketFd >= 0) ::close(socketFd);
+  }
 }
 
 TEST(ReplaceFile, SwapsTheWholeFileAndLeavesNoTemporaryBehind) {

@@ -1,10 +1,17 @@
 #include "door/session/in_use_flag.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "door/context/door_session.h"
 #include "door/records/day_number.h"
 #include "door/serial/port_layer.h"
+#include "door/session/run_fault.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "platform/console.h"
@@ -148,6 +155,41 @@ TEST_F(CheckInUseTest, TheSessionRemovesItsOwnFlagButNotOneAnotherNodeTookOver) 
 }  // namespace
 
 namespace {
+
+// A home on a full file system: the check creates INUSE.FLG, its six bytes
+// are refused ("Runtime Error (101) ... CheckInUse"), and the fault report
+// removes the empty flag that would have kept every node out. A flag that
+// was there before the check stays. (A file size limit of 0 stands in for
+// the full disk, in a child process.)
+TEST_F(CheckInUseTest, AFaultInTheCheckRemovesTheFlagItCreated) {
+  for (bool flagBefore : {false, true}) {
+    SCOPED_TRACE(flagBefore ? "a stale flag was there" : "no flag before");
+    std::filesystem::remove(home / "INUSE.FLG");
+    std::string stale = session::EncodeInUseFlag({today - 1, 0});
+    if (flagBefore) home.Write("INUSE.FLG", stale);
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit none{0, 0};
+      ::setrlimit(RLIMIT_FSIZE, &none);
+      int code = platform::RunGuarded([] {
+        session::CheckInUse();
+        return 0;
+      });
+      int fault = platform::CurrentFault().code;
+      session::ReportRunFault();
+      ::_exit(code == 0 && fault == 0 ? 1 : fault == 101 ? 0 : 2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the check did not fail with 101";
+    EXPECT_EQ(home.Exists("INUSE.FLG"), flagBefore);
+    if (flagBefore) {
+      EXPECT_EQ(home.Read("INUSE.FLG"), stale);
+    }
+  }
+}
 
 // A flag with its expiry ahead but no live session holding it: the writer
 // was killed. Whether it has ended decides, not the bytes alone.

@@ -1,9 +1,11 @@
-// Every kill point of a delete, a purge, the exit rewrite and a save: a child
-// process runs the operation and is killed just before its n-th file
-// operation, for n = 1, 2, ... until the operation finishes unkilled. After
-// each kill the files must hold the old list or the new one (an unnamed
-// comment block is allowed), with no record twice, no block named twice and
-// every comment with its own board, also after the next session saves.
+// Every kill point of a delete, a purge, the start-up's drop of unnamed
+// comment blocks, the exit rewrite and a save: a child process runs the
+// operation and is killed just before its n-th file operation, for n = 1,
+// 2, ... until the operation finishes unkilled. After each kill the files
+// must hold the old list or the new one (an unnamed comment block is
+// allowed), with no record twice, no block named twice and every comment
+// with its own board; and after the next session's start-up and a save,
+// every block is named by exactly one board.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,6 +94,8 @@ class KillSweepTest : public StoreTest {
     }
     if (when.find("saved") == std::string::npos) {
       EXPECT_TRUE(names == s.before || names == s.after) << when << ": neither the old nor the new list";
+    } else {
+      EXPECT_EQ(static_cast<int>(numbers.size()), blocks) << when << ": a block no board names survived";
     }
   }
 
@@ -103,8 +107,10 @@ class KillSweepTest : public StoreTest {
       bool killed = RunKilledAt(s, n);
       std::string when = s.name + ", killed at file operation " + std::to_string(n);
       CheckFiles(s, killed ? when : s.name + " unkilled");
-      // The next session loads the list and adds a board with a comment.
+      // The next session starts (the list loaded, the unnamed blocks
+      // dropped) and adds a board with a comment.
       store::LoadList();
+      store::DropUnnamedBlocks();
       for (const auto& entry : std::filesystem::directory_iterator(home.path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
             << when << ": " << entry.path() << " left behind";
@@ -152,6 +158,16 @@ TEST_F(KillSweepTest, EveryKillPointOfAPurgeLeavesAWholeList) {
                           {"A", "B", "C", "D", "E", "F", "G"}, {"B", "E", "G"}});
   EXPECT_GT(points, 4);
   std::printf("purge: %ld kill points\n", points);
+}
+
+// Blocks no board names at the start, in the middle and at the end.
+TEST_F(KillSweepTest, EveryKillPointOfTheStartUpsDropOfUnnamedBlocksLeavesAWholeList) {
+  std::vector<store::BbsRecord> records = {Entry("A", 7), Entry("B", 2), Entry("C", 0), Entry("D", 5),
+                                           Entry("E", 4)};
+  Names all = {"A", "B", "C", "D", "E"};
+  long points = SweepAll({"drop of unnamed blocks", records, 8, [] { store::DropUnnamedBlocks(); }, all, all});
+  EXPECT_GT(points, 4);
+  std::printf("drop of unnamed blocks: %ld kill points\n", points);
 }
 
 TEST_F(KillSweepTest, EveryKillPointOfTheExitRewriteLeavesAWholeList) {

@@ -56,7 +56,8 @@ int RunProgram(const std::vector<std::string>& argv) {
 }
 
 DoorProcess::DoorProcess(const std::string& home, const std::vector<std::string>& args,
-                         const std::string& workDir, DoorLine line, int lineFd) {
+                         const std::string& workDir, DoorLine line, int lineFd,
+                         const std::string& gate) {
   std::string program = home + "veldrix";
   // Through a new name and a rename: another node may be running the
   // program file right now, and a running program cannot be written.
@@ -115,6 +116,13 @@ DoorProcess::DoorProcess(const std::string& home, const std::vector<std::string>
       ::dup2(moved, lineFd);
       ::close(moved);
       if (null != lineFd) ::close(null);
+    }
+    if (!gate.empty()) {
+      int g = ::open(gate.c_str(), O_RDONLY);  // until the test opens the other end
+      char byte;
+      while (g >= 0 && ::read(g, &byte, 1) > 0) {
+      }
+      if (g >= 0) ::close(g);
     }
     ::execv(argv[0].c_str(), Argv(argv).data());
     ::_exit(127);

@@ -28,10 +28,12 @@ class DoorProcess {
   // Copies veldrix into home and starts it there with the arguments (after
   // the program name), in `workDir` (the home when empty). With a `lineFd`
   // the socket is that descriptor of the door, as a DOOR32.SYS host leaves
-  // it, and standard input and output are /dev/null.
+  // it, and standard input and output are /dev/null. With a `gate` (a
+  // named pipe) the program starts only once the pipe has been written and
+  // closed, so several doors can be let go at one instant.
   DoorProcess(const std::string& home, const std::vector<std::string>& args,
               const std::string& workDir = "", DoorLine line = DoorLine::Socket,
-              int lineFd = -1);
+              int lineFd = -1, const std::string& gate = "");
   ~DoorProcess();  // a door still running is killed
   DoorProcess(const DoorProcess&) = delete;
   DoorProcess& operator=(const DoorProcess&) = delete;

@@ -1,5 +1,6 @@
 // The Paused prompt and paged file display, as the caller sees them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -246,6 +247,31 @@ TEST_F(PromptTest, AHangUpWhileStreamingEndsTheSessionAtOnce) {
   // The rest of the file is not even read: the sysop's screen stops too.
   for (int row = 1; row <= 25; ++row)
     EXPECT_EQ(platform::ConsoleRowText(row).find("THE END"), std::string::npos) << row;
+}
+
+// A screen is shown no further than a text file is read: 10,000 lines, or
+// the bytes of as many 255-character lines in a file without line ends (a
+// LOGO.ANS of NULs once streamed 173 MB in a minute). A screen that is no
+// regular file (a link to /dev/zero) is not shown at all.
+TEST_F(PromptTest, AScreenIsShownNoFurtherThanTenThousandLines) {
+  std::string zero = home + "ZERO.ANS";
+  ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+  EXPECT_FALSE(ShowFile(zero, false));
+  EXPECT_EQ(Sent(), "");
+
+  line.Type("=", 1000);  // at the first More? prompt: no more stops
+  EXPECT_TRUE(ShowFile(WriteFile("MANY.ANS", Lines(10050)), false));
+  const std::string shown = Visible(Sent());
+  EXPECT_NE(shown.find("Line 10000\r\n"), std::string::npos);
+  EXPECT_EQ(shown.find("Line 10001"), std::string::npos);
+
+  // Last, and never fed to the caller's screen (megabytes of NULs are too
+  // much for the terminal library).
+  line.ClearOutput();
+  std::string path = WriteFile("NULS.ANS", "");
+  ASSERT_EQ(::truncate(path.c_str(), 20 << 20), 0);
+  EXPECT_TRUE(ShowFile(path, false));
+  EXPECT_EQ(Occurrences(Sent(), std::string(1, '\0')), 10000 * 257);
 }
 
 TEST_F(PromptTest, MissingFileShowsNothing) {
