@@ -1,11 +1,13 @@
 #!/bin/sh
 # Measures the browser's speed figures on the real door program:
 #  1. start-up to the first complete main screen with a 500-entry list
-#     (goal: a median of 20 ms or less), and the write() calls and bytes
+#     (goal: a median of 5 ms or less, and within 5x of a C program that
+#     reads the same list and writes 4 KB, run in turn with the door), and
+#     the write() calls and bytes
 #     that carry that screen to the caller (counted by strace); the same
 #     start-up with a purge of 450 stale entries;
 #  2. the time from a key on the main screen to the first byte of the
-#     answer: Down as one byte, Down as ESC [ B, and N (goal: 1 ms or less).
+#     answer: Down as one byte, Down as ESC [ B, and N (goal: 0.1 ms or less).
 # Usage: bench/browser/run.sh [BUILD_DIR]   (default: build)
 set -e
 BUILD=${1:-build}
