@@ -132,6 +132,12 @@ unsigned char WaitPass(bool firstPass) {
     }
     byte = ReadLocalKey();
   }
+  if (firstPass && byte == 0) {
+    // The door is about to wait: what it drew goes out now, in one piece,
+    // to the caller and to the sysop's viewers, ahead of the status line.
+    serial::PortPush();
+    platform::RefreshViewers();
+  }
   StatusLinePass(input, firstPass);
   return byte;
 }
@@ -148,7 +154,7 @@ unsigned char WaitForByte() {
   unsigned char key = WaitPass(true);
   while (key == 0) {
     if (!input.HeldRemote) {
-      // What the door wrote goes out now, in one piece, before it sleeps.
+      // The slice sends what the status line's redraw changed, then sleeps.
       const std::int64_t wait = NextDueMs(input) - NowMs();
       GiveTimeSlice(static_cast<int>(std::clamp<std::int64_t>(wait, 1, 24 * 3600 * 1000)));
     }
