@@ -8,14 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <dirent.h>
-
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/child_relay.h"
+#include "platform/open_directory.h"
 #include "platform/run_error.h"
 
 namespace platform {
@@ -70,41 +67,23 @@ bool SameFile(int a, int b) {
   _exit(127);
 }
 
-// The processes started by pid, and theirs, found through /proc: the
-// shell that runs a command does not always exec the program, so ending
-// the shell alone would leave the program running on the caller's line.
-void Descendants(pid_t pid, std::vector<pid_t>& found) {
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return;
-  std::vector<std::pair<pid_t, pid_t>> parents;  // (process, parent)
-  while (dirent* entry = readdir(proc)) {
-    char* end = nullptr;
-    const long id = std::strtol(entry->d_name, &end, 10);
-    if (id <= 0 || *end != '\0') continue;
-    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');  // the name may hold spaces
-    if (close == std::string::npos || close + 4 >= text.size()) continue;
-    const long parent = std::strtol(text.c_str() + close + 4, nullptr, 10);
-    parents.emplace_back(static_cast<pid_t>(id), static_cast<pid_t>(parent));
-  }
-  closedir(proc);
-  std::vector<pid_t> queue{pid};
-  while (!queue.empty()) {
-    const pid_t next = queue.back();
-    queue.pop_back();
-    for (const auto& [process, parent] : parents) {
-      if (parent == next) {
-        found.push_back(process);
-        queue.push_back(process);
-      }
-    }
-  }
+// The start of a file of the process table, "" when it cannot be read: a
+// process that ends between the listing and the read leaves an entry whose
+// read fails (ESRCH), and that must not end the door.
+std::string ReadProcessFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  char buffer[1024];
+  ssize_t got;
+  do {
+    got = read(fd, buffer, sizeof buffer);
+  } while (got < 0 && errno == EINTR);
+  close(fd);
+  return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
 }
 
 void EndTree(pid_t pid) {
-  std::vector<pid_t> tree;
-  Descendants(pid, tree);
+  const std::vector<int> tree = DescendantsOf(pid);
   for (pid_t p : tree) kill(p, SIGTERM);
   kill(pid, SIGTERM);
 }
@@ -267,6 +246,39 @@ int ExitCodeOf(const ChildRun& run) {
   if (run.exitStatus == 0x100) return 128 + SIGINT;
   if (run.exitStatus >= 0x200) return 128 + (run.exitStatus & 0xFF);
   return run.exitStatus & 0xFF;
+}
+
+// The shell that runs a command does not always exec the program, so
+// ending the shell alone would leave the program running on the line.
+std::vector<int> DescendantsOf(int pid, const std::string& processTable) {
+  std::vector<std::pair<int, int>> parents;  // (process, parent)
+  {
+    const OpenDirectory table = OpenDirectoryAt(processTable);
+    if (!table) return {};
+    while (dirent* entry = readdir(table.get())) {
+      char* end = nullptr;
+      const long id = std::strtol(entry->d_name, &end, 10);
+      if (id <= 0 || *end != '\0') continue;
+      const std::string text = ReadProcessFile(processTable + "/" + entry->d_name + "/stat");
+      const std::size_t close = text.rfind(')');  // the name may hold spaces
+      if (close == std::string::npos || close + 4 >= text.size()) continue;
+      const long parent = std::strtol(text.c_str() + close + 4, nullptr, 10);
+      parents.emplace_back(static_cast<int>(id), static_cast<int>(parent));
+    }
+  }
+  std::vector<int> found;
+  std::vector<int> queue{pid};
+  while (!queue.empty()) {
+    const int next = queue.back();
+    queue.pop_back();
+    for (const auto& [process, parent] : parents) {
+      if (parent == next) {
+        found.push_back(process);
+        queue.push_back(process);
+      }
+    }
+  }
+  return found;
 }
 
 }  // namespace platform

@@ -65,4 +65,10 @@ ChildRun RunInDirectory(const std::vector<std::string>& argv, const std::string&
 // code, or 128 + the signal that ended it.
 int ExitCodeOf(const ChildRun& run);
 
+// The processes `pid` started, and the ones they started, as a process
+// table laid out like /proc lists them (RunChild's stop ends them all). A
+// process whose entry cannot be read, as when it ends while the table is
+// read, is left out.
+std::vector<int> DescendantsOf(int pid, const std::string& processTable = "/proc");
+
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/dos_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <strings.h>
@@ -14,6 +13,7 @@
 
 #include "platform/end_signals.h"
 #include "platform/fossil_driver.h"
+#include "platform/open_directory.h"
 #include "platform/run_error.h"
 
 namespace platform {
@@ -35,17 +35,12 @@ bool Exists(const std::string& path) {
 
 // The entry of `dir` whose name equals `name` ignoring case, or "".
 std::string FindCaseless(const std::string& dir, const std::string& name) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  const OpenDirectory d = OpenDirectoryAt(dir.empty() ? "." : dir);
   if (!d) return "";
-  std::string found;
-  while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = e->d_name;
-      break;
-    }
+  while (dirent* e = ::readdir(d.get())) {
+    if (::strcasecmp(e->d_name, name.c_str()) == 0) return e->d_name;
   }
-  ::closedir(d);
-  return found;
+  return "";
 }
 
 int Fail(bool writing = false) { return FaultFromErrno(errno, writing); }
@@ -446,16 +441,15 @@ void RemoveStaleTempsOf(const std::string& target) {
   std::size_t slash = target.find_last_of('/');
   std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  DIR* d = ::opendir(dir.c_str());
+  const OpenDirectory d = OpenDirectoryAt(dir);
   if (!d) return;
   std::vector<std::string> stale;
-  while (dirent* e = ::readdir(d)) {
+  while (dirent* e = ::readdir(d.get())) {
     long pid = TempOwner(e->d_name, name);
     // A rewrite still running in a live process is left alone.
     if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
       stale.push_back(e->d_name);
   }
-  ::closedir(d);
   for (const std::string& entry : stale) ::unlink((slash == std::string::npos ? entry : dir + entry).c_str());
 }
 
