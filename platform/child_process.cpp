@@ -84,10 +84,26 @@ std::string ReadProcessFile(const std::string& path) {
   return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
 }
 
-void EndTree(pid_t pid) {
+void EndTree(pid_t pid, int sig) {
   const std::vector<int> tree = DescendantsOf(pid);
-  for (pid_t p : tree) kill(p, SIGTERM);
-  kill(pid, SIGTERM);
+  for (pid_t p : tree) kill(p, sig);
+  kill(pid, sig);
+}
+
+// How long a program told to end may take before it is killed: after a
+// hang-up the door ends within a second.
+constexpr int kEndGraceMs = 500;
+
+// Whether the child has ended within ms milliseconds; it stays unreaped.
+bool EndsWithin(pid_t pid, int ms) {
+  for (int waited = 0;; waited += 10) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno != EINTR)
+      return true;  // nothing left to wait for
+    if (info.si_pid == pid) return true;
+    if (waited >= ms) return false;
+    poll(nullptr, 0, 10);
+  }
 }
 
 // The child writes errno into the pipe when exec fails; a successful exec
@@ -226,7 +242,7 @@ ChildRun RunChild(const std::string& interpreter, const std::string& command,
   bool stopped = false;
   auto stop = [&](bool lineGone) {
     if (!stopped && (lineGone || (stopAsked && stopAsked()))) {
-      EndTree(pid);
+      EndTree(pid, SIGTERM);
       stopped = true;
     }
     return stopped;
@@ -237,11 +253,22 @@ ChildRun RunChild(const std::string& interpreter, const std::string& command,
   } else if (!startFailed && line.inFd >= 0) {
     WatchLineWhileChildRuns(pid, line, stop);
   }
+  // A program that ignores SIGTERM (and the line) would otherwise keep the
+  // door past the caller: once told to end, it gets a grace, then SIGKILL.
+  bool forced = false;
+  auto forceIfStopped = [&] {
+    if (stopped && !forced) {
+      forced = true;
+      if (!EndsWithin(pid, kEndGraceMs)) EndTree(pid, SIGKILL);
+    }
+  };
   int status = 0;
   stop(false);  // a signal that came before the wait is not lost
+  forceIfStopped();
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) break;
     stop(false);
+    forceIfStopped();
   }
   if (tty) tcsetattr(line.inFd, TCSANOW, &saved);
   if (startFailed) return StartFailure(childErrno);

@@ -55,6 +55,18 @@ TEST(ChildOnTheLine, AHangUpEndsAChildThatIgnoresTheLine) {
   }
 }
 
+// A program that ignores SIGTERM as well once kept the door past the
+// hang-up until it ended by itself; it is killed after a short grace.
+TEST(ChildOnTheLine, AHangUpKillsAChildThatIgnoresSigterm) {
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  close(pair[1]);
+  const platform::ChildRun run =
+      platform::RunChild("/bin/sh", "trap '' TERM HUP; exec sleep 10", {pair[0], pair[0]});
+  EXPECT_EQ(run.exitStatus, 0x200 | SIGKILL);
+  close(pair[0]);
+}
+
 // While the caller stays, the child has the line to itself: what the
 // caller sends reaches it whole, and its own exit status is kept.
 TEST(ChildOnTheLine, WhileTheCallerStaysTheChildReadsTheLineAndEndsByItself) {
