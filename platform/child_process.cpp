@@ -89,13 +89,12 @@ void EndTree(pid_t pid) {
 }
 
 // The child writes errno into the pipe when exec fails; a successful exec
-// closes the pipe unwritten. Closes the reading end.
+// closes the pipe unwritten.
 bool ReadStartReport(int fd, int& childErrno) {
   ssize_t got;
   do {
     got = read(fd, &childErrno, sizeof childErrno);
   } while (got < 0 && errno == EINTR);
-  close(fd);
   return got == static_cast<ssize_t>(sizeof childErrno);
 }
 
@@ -109,67 +108,84 @@ void MakeRawForRelay(int fd, const struct termios& saved) {
   tcsetattr(fd, TCSANOW, &raw);
 }
 
-void CloseIfOpen(int fd) {
-  if (fd >= 0) close(fd);
+// A descriptor this code opened and closes, on every way out.
+class OwnedFd {
+ public:
+  explicit OwnedFd(int fd) : fd_(fd) {}
+  ~OwnedFd() { Close(); }
+  OwnedFd(const OwnedFd&) = delete;
+  OwnedFd& operator=(const OwnedFd&) = delete;
+  bool Open() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+ChildRun StartFailure(int err) {
+  ChildRun run;
+  run.startError = run.exitStatus = StartErrorFromErrno(err);
+  return run;
 }
+
+int SignalStatus(int sig) { return sig == SIGINT ? 0x100 : 0x200 | (sig & 0xFF); }
 
 int ExitStatusOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) {
-    int sig = WTERMSIG(status);
-    return sig == SIGINT ? 0x100 : 0x200 | (sig & 0xFF);
-  }
+  if (WIFSIGNALED(status)) return SignalStatus(WTERMSIG(status));
   return 0x200;
+}
+
+// A shell that does not exec the last program of its command (dash, the
+// Debian /bin/sh) reports a program ended by signal n as its own exit code
+// 128 + n, where bash, having exec'ed it, ends by the signal itself: both
+// are read as the signal, so the door tells the same whichever shell runs.
+constexpr int kShellSignalBase = 128, kHighestSignal = 64;
+
+int ExitStatusThroughShell(int status) {
+  if (WIFEXITED(status)) {
+    const int code = WEXITSTATUS(status);
+    if (code > kShellSignalBase && code <= kShellSignalBase + kHighestSignal)
+      return SignalStatus(code - kShellSignalBase);
+  }
+  return ExitStatusOf(status);
 }
 
 }  // namespace
 
 ChildRun RunChild(const std::string& interpreter, const std::string& command,
                   const ChildLine& line, const std::function<bool()>& stopAsked) {
-  ChildRun run;
-  int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-  if (null < 0) {
-    run.startError = run.exitStatus = StartErrorFromErrno(errno);
-    return run;
-  }
+  OwnedFd null(open("/dev/null", O_RDWR | O_CLOEXEC));
+  if (!null.Open()) return StartFailure(errno);
   const bool relayed = line.relay != nullptr && line.inFd >= 0 && line.outFd >= 0;
   RelayChannel channel;
-  if (relayed && !OpenRelayChannel(channel)) {
-    run.startError = run.exitStatus = StartErrorFromErrno(errno);
-    close(null);
-    return run;
-  }
-  int in = line.inFd >= 0 ? line.inFd : null;
-  int out = line.outFd >= 0 ? line.outFd : null;
-  if (relayed) in = out = channel.child;
+  if (relayed && !OpenRelayChannel(channel)) return StartFailure(errno);
+  OwnedFd doorEnd(channel.door), childEnd(channel.child);
+  int in = line.inFd >= 0 ? line.inFd : null.Fd();
+  int out = line.outFd >= 0 ? line.outFd : null.Fd();
+  if (relayed) in = out = childEnd.Fd();
   const bool errorIsLine = SameFile(2, line.outFd) || SameFile(2, line.inFd);
-  const int err = (isatty(2) == 1 || errorIsLine || fcntl(2, F_GETFL) < 0) ? null : 2;
+  const int err = (isatty(2) == 1 || errorIsLine || fcntl(2, F_GETFL) < 0) ? null.Fd() : 2;
 
   struct termios saved {};
   const bool tty = line.inFd >= 0 && isatty(line.inFd) == 1 && tcgetattr(line.inFd, &saved) == 0;
 
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) {
-    run.startError = run.exitStatus = StartErrorFromErrno(errno);
-    CloseIfOpen(channel.door);
-    CloseIfOpen(channel.child);
-    close(null);
-    return run;
-  }
-  pid_t pid = fork();
-  if (pid == 0) StartInChild(interpreter, command, in, out, err, report[1]);
-  close(report[1]);
+  if (pipe2(report, O_CLOEXEC) != 0) return StartFailure(errno);
+  OwnedFd reportRead(report[0]), reportWrite(report[1]);
+  const pid_t pid = fork();
+  if (pid == 0) StartInChild(interpreter, command, in, out, err, reportWrite.Fd());
+  const int forkError = errno;
+  reportWrite.Close();
   // The child's end is the child's alone: its end of file is the child's.
-  CloseIfOpen(channel.child);
-  if (pid < 0) {
-    run.startError = run.exitStatus = StartErrorFromErrno(errno);
-    close(report[0]);
-    CloseIfOpen(channel.door);
-    close(null);
-    return run;
-  }
+  childEnd.Close();
+  if (pid < 0) return StartFailure(forkError);
   int childErrno = 0;
-  const bool startFailed = ReadStartReport(report[0], childErrno);
+  const bool startFailed = ReadStartReport(reportRead.Fd(), childErrno);
 
   bool stopped = false;
   auto stop = [&](bool lineGone) {
@@ -181,7 +197,7 @@ ChildRun RunChild(const std::string& interpreter, const std::string& command,
   };
   if (relayed && !startFailed) {
     if (tty) MakeRawForRelay(line.inFd, saved);
-    RelayWhileChildRuns(pid, channel.door, line, stop);
+    RelayWhileChildRuns(pid, doorEnd.Fd(), line, stop);
   }
   int status = 0;
   stop(false);  // a signal that came before the wait is not lost
@@ -190,13 +206,9 @@ ChildRun RunChild(const std::string& interpreter, const std::string& command,
     stop(false);
   }
   if (tty) tcsetattr(line.inFd, TCSANOW, &saved);
-  CloseIfOpen(channel.door);
-  close(null);
-  if (startFailed) {
-    run.startError = run.exitStatus = StartErrorFromErrno(childErrno);
-  } else {
-    run.exitStatus = ExitStatusOf(status);
-  }
+  if (startFailed) return StartFailure(childErrno);
+  ChildRun run;
+  run.exitStatus = ExitStatusThroughShell(status);
   return run;
 }
 
@@ -210,11 +222,9 @@ ChildRun RunInDirectory(const std::vector<std::string>& argv, const std::string&
   for (const std::string& a : argv) args.push_back(a.c_str());
   args.push_back(nullptr);
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) {
-    run.startError = run.exitStatus = StartErrorFromErrno(errno);
-    return run;
-  }
-  pid_t pid = fork();
+  if (pipe2(report, O_CLOEXEC) != 0) return StartFailure(errno);
+  OwnedFd reportRead(report[0]), reportWrite(report[1]);
+  const pid_t pid = fork();
   if (pid == 0) {
     int e = 0;
     if (chdir(workDir.c_str()) != 0) {
@@ -223,22 +233,38 @@ ChildRun RunInDirectory(const std::vector<std::string>& argv, const std::string&
       execvp(args[0], const_cast<char* const*>(args.data()));
       e = errno;
     }
-    ssize_t ignored = write(report[1], &e, sizeof e);
+    ssize_t ignored = write(reportWrite.Fd(), &e, sizeof e);
     (void)ignored;
     _exit(127);
   }
-  close(report[1]);
   int childErrno = errno;
-  const bool startFailed = pid < 0 || ReadStartReport(report[0], childErrno);
+  reportWrite.Close();
+  const bool startFailed = pid < 0 || ReadStartReport(reportRead.Fd(), childErrno);
   int status = 0;
   while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (startFailed) {
-    run.startError = run.exitStatus = StartErrorFromErrno(childErrno);
-  } else {
-    run.exitStatus = ExitStatusOf(status);
-  }
+  if (startFailed) return StartFailure(childErrno);
+  run.exitStatus = ExitStatusOf(status);
   return run;
+}
+
+bool ProgramFound(const std::string& program) {
+  auto executable = [](const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+  };
+  if (program.empty()) return false;
+  if (program.find('/') != std::string::npos) return executable(program);
+  const char* path = std::getenv("PATH");
+  const std::string dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (std::size_t at = 0; at <= dirs.size();) {
+    std::size_t end = dirs.find(':', at);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string dir = end == at ? "." : dirs.substr(at, end - at);  // an empty entry is "."
+    if (executable(dir + "/" + program)) return true;
+    at = end + 1;
+  }
+  return false;
 }
 
 int ExitCodeOf(const ChildRun& run) {

@@ -37,7 +37,9 @@ struct ChildRun {
   int startError = 0;  // 2 not found, 3 path not found, 8 no memory, 5 access denied...
   // Low byte the return code; high byte 0 for a normal end, 1 for a child
   // ended by SIGINT, 2 for any other signal (then the signal number is the
-  // low byte). Equals startError when the start failed.
+  // low byte). Equals startError when the start failed. Through a command
+  // interpreter (RunChild) an exit code of 129-192, the shell's report of a
+  // program that signal code - 128 ended, counts as that signal.
   int exitStatus = 0;
 };
 
@@ -60,6 +62,10 @@ ChildRun RunChild(const std::string& interpreter, const std::string& command,
 // Runs argv[0] (looked up on PATH) with its arguments in workDir and waits
 // for it. The child inherits the standard input, output and error.
 ChildRun RunInDirectory(const std::vector<std::string>& argv, const std::string& workDir);
+
+// True when the shell would find the program: a name with a "/" that is
+// an executable file, or a bare name found so on PATH.
+bool ProgramFound(const std::string& program);
 
 // The exit code a program passes on for a child's status: the return
 // code, or 128 + the signal that ended it.

@@ -37,6 +37,9 @@ struct Presenter {
   std::uint64_t shownChanges = ~0ull;
   int shownBells = 0;
   bool shownBlink = true;
+  // A shell ran on the terminal's own screen (the one curses leaves for):
+  // at the end that screen holds the shell's output, not the sysop's.
+  bool shellRan = false;
   bool toldTooSmall = false;  // the terminal's size was told since it became too small
   int noticeRow = 0;          // the console row the notice covers, 0 when none does
   struct sigaction previousWinch {};
@@ -168,6 +171,7 @@ class TerminalViewer : public ConsoleViewer {
     ForgetTerminal();
     std::fputs("\x1b[H\x1b[2J", presenter.out);
     LeaveScreenText();
+    presenter.shellRan = true;
     ShellOutcome outcome = RunShellOnTerminal(presenter.inFd, presenter.outFd);
     RememberTerminal(presenter.inFd, presenter.outFd);
     reset_prog_mode();
@@ -205,6 +209,7 @@ bool PresenterStart(int inFd, int outFd) {
   presenter.fullRedraw = true;
   presenter.shownChanges = ~0ull;
   presenter.shownBells = TheConsole().bells;
+  presenter.shellRan = false;
   presenter.toldTooSmall = false;
   presenter.noticeRow = 0;
   presenter.keyFd = presenter.inFd = inFd;
@@ -271,6 +276,9 @@ void PresenterStop() {
   ForgetTerminal();
   delscreen(presenter.screen);
   presenter.screen = nullptr;
+  // The screen is left as clean after a shell as without one.
+  if (presenter.shellRan) std::fputs("\x1b[H\x1b[2J", presenter.out);
+  presenter.shellRan = false;
   LeaveScreenText();
   std::fclose(presenter.out);
   std::fclose(presenter.in);

@@ -9,10 +9,14 @@
 namespace platform {
 
 // Catches the three signals (one that was ignored when the door started stays
-// ignored). Called before the sysop's screen starts, so that ncurses keeps
-// its hands off them.
-void CatchEndSignals();
-// True once one of them has arrived since CatchEndSignals.
+// ignored) and watches the sysop's terminal, `terminalFd`, for a hang-up or
+// an error (-1: none). Called before the sysop's screen starts, so that
+// ncurses keeps its hands off the signals.
+void CatchEndSignals(int terminalFd = -1);
+// True once one of them has arrived since CatchEndSignals, or the terminal
+// has hung up or failed (POLLHUP/POLLERR): that ends the session as SIGHUP
+// does, also when the terminal is not the door's controlling terminal or
+// hung up while a shell held it.
 bool EndSignalled();
 
 }  // namespace platform

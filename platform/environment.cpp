@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace platform {
 
@@ -66,6 +67,19 @@ std::string HomeDir() {
   const std::string& program = programArgs[0];
   if (program.find('/') == std::string::npos) return FoundOnPath(program);
   return DirectoryOf(program);
+}
+
+std::string PathFromHome(const std::string& typed) {
+  std::string path = typed;
+  const std::string user = GetEnv("HOME");
+  if (!user.empty() && (typed == "~" || typed.rfind("~/", 0) == 0)) {
+    path = user + "/" + typed.substr(typed.size() > 1 ? 2 : 1);
+  } else if (typed.empty() || (typed[0] != '/' && typed[0] != '\\')) {
+    std::string home = HomeDir();
+    if (home.empty() || home[0] != '/') home = CurrentDir() + home;
+    path = home + typed;
+  }
+  return std::filesystem::path(path).lexically_normal().string();
 }
 
 std::string CurrentDir() {

@@ -22,6 +22,11 @@ std::string HomeDir();
 
 std::string CurrentDir();  // with a trailing '/'
 
+// A path a sysop typed, as the door uses it: an absolute one as typed, "~"
+// or "~/..." from $HOME, any other taken from the door's home; "." and ".."
+// worked out, so the result names the place really used.
+std::string PathFromHome(const std::string& typed);
+
 // True when the descriptor is a terminal.
 bool IsTerminal(int fd);
 

@@ -46,27 +46,38 @@ bool SendAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Reads what is waiting without blocking; false at the end of the stream or
+// Reads what is waiting without blocking, at most kSpyReadPerLook bytes
+// (the rest is read at the next look); false at the end of the stream or
 // on an error.
 bool ReadWaiting(int fd, SpyReader& reader) {
   char buffer[4096];
-  for (;;) {
+  for (std::size_t read = 0; read < kSpyReadPerLook;) {
     ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
     if (n > 0) {
       reader.Feed(buffer, static_cast<std::size_t>(n));
+      read += static_cast<std::size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     return false;
   }
+  return true;
 }
 
-bool PeerMayWatch(int fd) {
+// The user at the other end of a connection; false when it cannot be told.
+bool PeerUid(int fd, uid_t& uid) {
   struct ucred peer {};
   socklen_t size = sizeof peer;
   if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return false;
-  return peer.uid == ::geteuid() || peer.uid == 0;
+  uid = peer.uid;
+  return true;
+}
+
+// The door and its viewer trust each other only as the same user, or root.
+bool PeerTrusted(int fd) {
+  uid_t uid = 0;
+  return PeerUid(fd, uid) && (uid == ::geteuid() || uid == 0);
 }
 
 // The attached spy viewer: it gets the console whenever the door waits and
@@ -213,7 +224,7 @@ class SpyListener : public ConsoleViewer {
       // A viewer that has just detached may not have been noticed yet: its
       // end of the stream is read first, so the sysop can attach again.
       connection.TakeKeys();
-      if (!PeerMayWatch(peer)) {
+      if (!PeerTrusted(peer)) {
         Refuse(peer, "Only the user who runs the door may watch it.");
       } else if (connection.Attached()) {
         Refuse(peer, "Node " + std::to_string(node) + " already has a viewer attached.");
@@ -239,11 +250,19 @@ class SpyListener : public ConsoleViewer {
 
 SpyListener listener;
 
-// A socket left by a session that was killed answers no connection.
-bool StaleSocket(const std::string& path) {
+// A socket left by a session that was killed answers no connection: it is
+// removed. Anything else at the path stays, and `why` says what it is.
+bool StaleSocket(const std::string& path, std::string& why) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
-  if (!S_ISSOCK(info.st_mode)) return false;
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return true;
+    why = path + " cannot be looked at (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (!S_ISSOCK(info.st_mode)) {
+    why = path + " is not a socket; it was left alone";
+    return false;
+  }
   sockaddr_un address;
   if (!FillAddress(path, address)) return false;
   int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -251,8 +270,13 @@ bool StaleSocket(const std::string& path) {
   bool live = ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   int err = errno;
   ::close(probe);
-  if (live || err != ECONNREFUSED) return false;
-  return ::unlink(path.c_str()) == 0;
+  if (live || err != ECONNREFUSED) {
+    why = path + " is a socket in use (another door on the node?); it was not replaced";
+    return false;
+  }
+  if (::unlink(path.c_str()) == 0) return true;
+  why = path + " is a stale socket that cannot be removed (" + std::strerror(errno) + ")";
+  return false;
 }
 
 }  // namespace
@@ -266,18 +290,46 @@ std::string EncodeSpyMessage(unsigned char type, std::string_view payload) {
   return message;
 }
 
+std::vector<std::string> EncodeSpyKeys(std::string_view keys) {
+  std::vector<std::string> messages;
+  std::size_t begin = 0, end = 0;
+  while (end < keys.size()) {
+    const std::size_t key = keys[end] == '\0' && end + 1 < keys.size() ? 2 : 1;  // 0 + scan code
+    if (end + key - begin > kSpyMaxPayload) {
+      messages.push_back(EncodeSpyMessage(kSpyKeys, keys.substr(begin, end - begin)));
+      begin = end;
+    }
+    end += key;
+  }
+  if (end > begin) messages.push_back(EncodeSpyMessage(kSpyKeys, keys.substr(begin, end - begin)));
+  return messages;
+}
+
+void SpyReader::Feed(const char* bytes, std::size_t count) {
+  if (start_ > 0 && start_ >= buffer_.size() / 2) {
+    buffer_.erase(0, start_);
+    start_ = 0;
+  }
+  buffer_.append(bytes, count);
+}
+
 bool SpyReader::Next(SpyMessage& message) {
-  if (broken_ || buffer_.size() < 3) return false;
-  std::size_t length = static_cast<unsigned char>(buffer_[1]) |
-                       static_cast<std::size_t>(static_cast<unsigned char>(buffer_[2])) << 8;
+  if (broken_ || Waiting() < 3) return false;
+  const char* at = buffer_.data() + start_;
+  std::size_t length = static_cast<unsigned char>(at[1]) |
+                       static_cast<std::size_t>(static_cast<unsigned char>(at[2])) << 8;
   if (length > kSpyMaxPayload) {
     broken_ = true;
     return false;
   }
-  if (buffer_.size() < 3 + length) return false;
-  message.type = static_cast<unsigned char>(buffer_[0]);
-  message.payload = buffer_.substr(3, length);
-  buffer_.erase(0, 3 + length);
+  if (Waiting() < 3 + length) return false;
+  message.type = static_cast<unsigned char>(at[0]);
+  message.payload.assign(at + 3, length);
+  start_ += 3 + length;
+  if (start_ == buffer_.size()) {
+    buffer_.clear();
+    start_ = 0;
+  }
   return true;
 }
 
@@ -307,10 +359,19 @@ std::string SpySocketPath(const std::string& homeDir, int node) {
   return homeDir + "SPY" + std::to_string(node) + ".SOCK";
 }
 
-bool SpyListen(const std::string& path, int node) {
+bool SpyListen(const std::string& path, int node, std::string* why) {
   if (listener.fd >= 0) return true;
   sockaddr_un address;
-  if (!FillAddress(path, address) || !StaleSocket(path)) return false;
+  std::string found;
+  if (!FillAddress(path, address)) {
+    found = path + " is too long for a socket";
+  } else if (!StaleSocket(path, found) && found.empty()) {
+    found = path + " cannot be checked (" + std::strerror(errno) + ")";
+  }
+  if (!found.empty()) {
+    if (why != nullptr) *why = found;
+    return false;
+  }
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   // The socket is born with mode 0600: no other user can connect at any
@@ -357,11 +418,32 @@ bool SpyClient::Connect(const std::string& path, std::string& error) {
     error = "the socket path is too long: " + path;
     return false;
   }
+  // Where others may write, the path could be a link to, or a socket of,
+  // someone collecting the sysop's keys: only a socket itself is taken,
+  // and only from a door of this user or root.
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    error = errno == ENOENT ? "no remote session is running there (" + path + ")"
+                            : std::string(std::strerror(errno)) + ": " + path;
+    return false;
+  }
+  if (!S_ISSOCK(info.st_mode)) {
+    error = path + (S_ISLNK(info.st_mode) ? " is a symbolic link" : " is not a socket") +
+            ", not a door's spy socket: not attaching";
+    return false;
+  }
   fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     error = errno == ENOENT || errno == ECONNREFUSED ? "no remote session is running there ("
                                                        + path + ")"
                                                      : std::string(std::strerror(errno)) + ": " + path;
+    Close();
+    return false;
+  }
+  uid_t peer = 0;
+  if (!PeerUid(fd_, peer) || (peer != ::geteuid() && peer != 0)) {
+    error = "the program at " + path + " runs as user " + std::to_string(peer) +
+            ", neither you nor root: not attaching (your keys would go to it)";
     Close();
     return false;
   }
@@ -380,6 +462,16 @@ bool SpyClient::Read() {
   if (!ReadWaiting(fd_, reader_) || reader_.Broken()) {
     Close();
     return false;
+  }
+  return true;
+}
+
+bool SpyClient::SendKeys(std::string_view keys) {
+  for (const std::string& message : EncodeSpyKeys(keys)) {
+    if (fd_ < 0 || !SendAll(fd_, message)) {
+      Close();
+      return false;
+    }
   }
   return true;
 }

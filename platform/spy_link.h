@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console_viewer.h"
 
@@ -46,18 +47,32 @@ struct SpyMessage {
 
 std::string EncodeSpyMessage(unsigned char type, std::string_view payload);
 
+// Keys as messages within the payload limit (an extended key's two bytes
+// stay in one message); none for no keys.
+std::vector<std::string> EncodeSpyKeys(std::string_view keys);
+
 // Cuts a byte stream into messages; a length over the limit breaks it.
+// Messages are read where they lie: what was read is dropped only once it
+// is half the buffer, so a burst of small messages costs no more than its
+// length.
 class SpyReader {
  public:
-  void Feed(const char* bytes, std::size_t count) { buffer_.append(bytes, count); }
+  void Feed(const char* bytes, std::size_t count);
   // The next whole message; false when none is complete (or it broke).
   bool Next(SpyMessage& message);
   bool Broken() const { return broken_; }
+  // Bytes received and not yet taken as messages.
+  std::size_t Waiting() const { return buffer_.size() - start_; }
 
  private:
   std::string buffer_;
+  std::size_t start_ = 0;  // where the next message begins
   bool broken_ = false;
 };
+
+// What one look at a peer reads at most: a flood is taken over several
+// wake-ups, and the door's waits between them stay short.
+constexpr std::size_t kSpyReadPerLook = 64 * 1024;
 
 // The console as a screen message's payload, and back onto the console.
 std::string EncodeConsoleScreen();
@@ -70,8 +85,9 @@ std::string SpySocketPath(const std::string& homeDir, int node);
 // spy viewers (one at a time). A stale socket of a killed session is
 // replaced; a live one (another door on the node), anything that is not a
 // socket, or a path too long for a socket leaves the session without a
-// spy link. False when there is none.
-bool SpyListen(const std::string& path, int node);
+// spy link. False when there is none; `why` then says what was found, for
+// the activity log.
+bool SpyListen(const std::string& path, int node, std::string* why = nullptr);
 // Detaches the viewer, closes the socket and removes it.
 void SpyStop();
 // True while a spy viewer is attached.
@@ -81,7 +97,10 @@ bool SpyViewerAttached();
 class SpyClient {
  public:
   ~SpyClient();
-  // False with a reason for the sysop when the door cannot be reached.
+  // False with a reason for the sysop when the door cannot be reached, or
+  // must not be trusted with the sysop's keys: the path is not a socket
+  // itself (a link, a file), or the program serving it runs as a user who
+  // is neither this viewer's nor root.
   bool Connect(const std::string& path, std::string& error);
   // Waits up to maxMs for the door's messages or for keys from the
   // console's viewers (the viewer's own terminal).
@@ -91,6 +110,8 @@ class SpyClient {
   bool Read();
   bool Next(SpyMessage& message) { return reader_.Next(message); }
   bool Send(unsigned char type, std::string_view payload);
+  // The sysop's keys, in as many messages as the payload limit needs.
+  bool SendKeys(std::string_view keys);
   void Close();
 
  private:

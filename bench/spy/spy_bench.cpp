@@ -7,11 +7,15 @@
 //                  (the screen message's arrival at the viewer's socket)
 //   viewer COUNT   the same to the real veldrix-spy's terminal: until the
 //                  viewer has drawn the moved marker on its pseudo-terminal
-// Usage: veldrix-spy-bench BIN_DIR idle SECONDS | keys COUNT | viewer COUNT
+//   burst BYTES    a viewer sends BYTES of one-key messages at once; time
+//                  until the door has taken them all and answers the
+//                  caller's next key
+// Usage: veldrix-spy-bench BIN_DIR idle SECONDS | keys COUNT | viewer COUNT | burst BYTES
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +27,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -221,11 +226,65 @@ int Viewer(const std::string& bin, Door& door, int count) {
   return rc;
 }
 
+// A viewer speaking the wire format by hand, so that it can send a burst of
+// small messages (veldrix-spy gathers keys into few).
+int Burst(Door& door, int bytes) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", platform::SpySocketPath(door.home, 1).c_str());
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    std::fprintf(stderr, "cannot attach to the door\n");
+    return 1;
+  }
+  std::string burst;
+  while (burst.size() < static_cast<std::size_t>(bytes)) burst += platform::EncodeSpyMessage(platform::kSpyKeys, "~");
+  // The door's screens are read (and thrown away) meanwhile, as a viewer does.
+  bool sending = true;
+  std::thread reader([&] {
+    char buffer[8192];
+    while (sending || ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0)
+      if (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) ::usleep(1000);
+  });
+  // Everything the caller was sent so far is read first (the list shows
+  // "002" too): quiet for half a second.
+  for (char buffer[8192];;) {
+    struct pollfd p = {door.line, POLLIN, 0};
+    if (::poll(&p, 1, 500) <= 0 || ::recv(door.line, buffer, sizeof buffer, 0) <= 0) break;
+  }
+  auto start = Clock::now();
+  (void)!::send(fd, burst.data(), burst.size(), 0);
+  (void)!::write(door.line, "\x1b[B", 3);  // Down: the marker moves, the rows are sent again
+  // The marker's move sends the new entry number, "002", to the caller.
+  std::string seen;
+  bool answered = false;
+  for (char buffer[8192]; !answered && Clock::now() - start < std::chrono::seconds(60);) {
+    struct pollfd p = {door.line, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    ssize_t n = ::recv(door.line, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(n));
+    answered = seen.find("002") != std::string::npos;
+  }
+  const double s = std::chrono::duration<double>(Clock::now() - start).count();
+  sending = false;
+  reader.join();
+  ::close(fd);
+  if (!answered) {
+    std::fprintf(stderr, "the caller's key was not answered within 60 s\n");
+    return 1;
+  }
+  std::printf("a burst of %zu bytes (%zu one-key messages) from a viewer: the caller's next key "
+              "answered after %.3f s\n",
+              burst.size(), burst.size() / 4, s);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: veldrix-spy-bench BIN_DIR idle SECONDS | keys COUNT | viewer COUNT\n");
+    std::fprintf(stderr, "usage: veldrix-spy-bench BIN_DIR idle SECONDS | keys COUNT | viewer COUNT | burst BYTES\n");
     return 2;
   }
   Door door;
@@ -233,6 +292,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the door did not start\n");
     StopDoor(door);
     return 1;
+  }
+  if (std::string(argv[2]) == "burst") {
+    int rc = Burst(door, std::atoi(argv[3]));
+    StopDoor(door);
+    return rc;
   }
   if (std::string(argv[2]) == "viewer") {
     int rc = Viewer(argv[1], door, std::atoi(argv[3]));

@@ -108,10 +108,11 @@ void EraseBefore(Editor& ed) {
 }
 
 // Whether a character may stand first in the field: a letter or a digit,
-// or "\" as DOS wrote the start of a path; "/", the start of a Linux path,
-// only in a field that asks for a path.
+// or "\" as DOS wrote the start of a path; "/", ".", "~", the starts of
+// Linux paths ("/opt", "./", "../backup", "~/ads"), only in a field that
+// asks for a path.
 bool MayStart(unsigned char key, const FieldSpec& f) {
-  return Alphanumeric(key) || key == '\\' || (f.path && key == '/');
+  return Alphanumeric(key) || key == '\\' || (f.path && (key == '/' || key == '.' || key == '~'));
 }
 
 }  // namespace

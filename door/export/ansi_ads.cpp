@@ -22,6 +22,7 @@
 #include "platform/console.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
+#include "platform/file_tree.h"
 #include "platform/path_check.h"
 #include "platform/termination.h"
 
@@ -34,6 +35,11 @@ const std::string kLine(80, '\xC4');
 bool Local() { return session::TheSession().LocalSession; }
 
 std::string DataDir() { return platform::HomeDir() + "DATA/"; }
+
+std::string UploadDirPath() {
+  const int node = session::TheSession().NodeNumber == 0 ? 1 : session::TheSession().NodeNumber;
+  return DataDir() + "UPLOAD" + std::to_string(node) + "/";
+}
 
 store::BbsRecord& EntryAt(int i) { return *store::TheList().Entries[i]; }
 
@@ -74,6 +80,7 @@ void LocalUpload(int i) {
   const browser::FieldResult end = browser::EditField(path, browser::FieldSpec{.maxLen = 32, .col = 48, .row = 5, .path = true});
   term::SendLine("\r\n");
   if (end.end == browser::FieldEnd::kEscape || path.empty()) return;
+  path = platform::PathFromHome(path);  // as typed; a relative one from the home
   if (!platform::FileExists(path)) {
     Finish(" Invalid Path/File Name.\r\n\r\n ");
     return;
@@ -83,7 +90,7 @@ void LocalUpload(int i) {
   if (!platform::FileExists(target)) browser::CopyFile(path, target);
   Stores(i, crc);
   LogAdFor(i);
-  // The path as typed: upper-casing a Linux path would name another file.
+  // The path used, not upper-cased: that would name another file on Linux.
   session::WriteLog("User uploaded file locally to directory " + path + ".");
   Finish(" Transfer Complete.\r\n\r\n ");
 }
@@ -93,11 +100,67 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The directory a remote upload receives into, of this node alone: all it
+// holds was brought by the upload, and none of it stays once the upload is
+// over, whatever ended it (a forced exit unwinds through here; a door that
+// was killed leaves it to the next start-up on the node).
+class ReceiveDir {
+ public:
+  ReceiveDir() : made_(platform::MakeFreshDir(path_)) {}
+  ~ReceiveDir() { platform::RemoveTree(path_); }
+  ReceiveDir(const ReceiveDir&) = delete;
+  ReceiveDir& operator=(const ReceiveDir&) = delete;
+  bool Made() const { return made_; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_ = UploadDirPath();
+  bool made_;
+};
+
+// The log line's words are outside input: a control byte among them
+// (an escape sequence, a line end) is written as \xHH.
+std::string LogSafe(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string safe;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      safe += "\\x";
+      safe += kHex[c >> 4];
+      safe += kHex[c & 0x0F];
+    } else {
+      safe += static_cast<char>(c);
+    }
+  }
+  return safe;
+}
+
+// Stores the received file f as the advertisement `target`. A plain file
+// the upload brought is moved there; anything else (a link, a file with a
+// second name, a file the upload did not bring) is copied, so the stored
+// ad is a file of its own and f stays as it was.
+void StoreReceived(const std::string& f, const std::string& target, const ReceiveDir& receiving) {
+  if (platform::FileExists(target)) return;  // the same ad is stored already
+  if (platform::SoleNameOfFile(f) && platform::RegularFileInside(f, receiving.Path())) {
+    platform::CheckIo(platform::FileRename(f, target), "UploadAd rename");
+  } else {
+    browser::CopyFile(f, target);
+  }
+}
+
 void RemoteUpload(int i, const session::ProtocolRecord& protocol) {
   LogAdFor(i);
   const std::string dszlog = platform::GetEnv("DSZLOG");
   session::DeleteFile(dszlog);  // a stale log must not pass for this transfer's
-  const ProgramRun run = RunProtocol(protocol.UploadTemplate.str(), "*D", DataDir());
+  const ReceiveDir receiving;
+  if (!receiving.Made()) {
+    session::WriteLog("Cannot make the upload directory " + receiving.Path() + ".");
+    session::WriteLog("Error executing external protocol (Error Code: 3).");
+    term::SendLine("");
+    Finish(ProtocolStartErrorText(3));
+    return;
+  }
+  const ProgramRun run = RunProtocol(protocol.UploadTemplate.str(), "*D", receiving.Path());
   if (run.StartError != 0) {
     session::WriteLog("Error executing external protocol (Error Code: " + std::to_string(run.StartError) + ").");
     term::SendLine("");
@@ -113,18 +176,17 @@ void RemoteUpload(int i, const session::ProtocolRecord& protocol) {
   term::SendTinted("\r\n\r\n Processing uploaded file...\r\n\r\n");
   const TransferLog log = ReadTransferLog();
   const std::string& f = log.FilePath;
-  // The log is outside input: a file it names is touched only when it is
-  // a regular file of the DATA directory, where the protocol received.
+  // The log is outside input: a file it names is read only when it is a
+  // regular file of the DATA directory, where the protocol received.
   const bool ours = !f.empty() && platform::RegularFileInside(f, DataDir());
-  if (!f.empty() && !ours) session::WriteLog("Transfer log names a file outside DATA, ignored: " + f);
+  if (!f.empty() && !ours) session::WriteLog("Transfer log names a file outside DATA, ignored: " + LogSafe(f));
+  // What the upload brought goes with its directory; nothing else is removed.
   if (!log.Found || !ours || log.Status != static_cast<char>(protocol.UploadCode)) {
-    if (ours) session::DeleteFile(f);
     Finish(" No files received.\r\n ");
     return;
   }
   const std::uint16_t maxAd = session::TheConfig().MaxAdSize;
   if (maxAd > 0 && log.Bytes > maxAd) {
-    session::DeleteFile(f);
     Finish("\r\n The ANSI Ad Can Be No Larger Than " + std::to_string(maxAd) +
            " Bytes.  Ad Not Processed.\r\n\r\n ");
     return;
@@ -133,14 +195,9 @@ void RemoteUpload(int i, const session::ProtocolRecord& protocol) {
   term::SendTinted(" File Size : " + std::to_string(log.Bytes) + " bytes\r\n");
   term::SendTinted(" CPS       : " + std::to_string(log.Cps) + "\r\n\r\n");
   const std::uint32_t crc = FileCrc32(f);
-  const std::string target = store::AdFileName(platform::HomeDir(), crc);
-  if (platform::FileExists(target)) {
-    session::DeleteFile(f);  // the same advertisement is stored already
-  } else {
-    platform::CheckIo(platform::FileRename(f, target), "UploadAd rename");
-  }
+  StoreReceived(f, store::AdFileName(platform::HomeDir(), crc), receiving);
   Stores(i, crc);
-  session::WriteLog("[" + protocol.Title.str() + "]  User uploaded " + f);
+  session::WriteLog("[" + protocol.Title.str() + "]  User uploaded " + LogSafe(f));
   Finish(" Transfer Complete.\r\n\r\n ");
 }
 
@@ -170,6 +227,8 @@ int UploadAd(int i) {
   }
   return 0;
 }
+
+void ClearUploadLeftovers() { platform::RemoveTree(UploadDirPath()); }
 
 bool ViewAd(int i) {
   term::SetTickerMode(term::kTickerFullScreen);

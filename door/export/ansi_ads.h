@@ -12,6 +12,10 @@ namespace exporting {
 // 0 = the whole screen was used.
 int UploadAd(int i);
 
+// Removes what an upload of a killed session on this node left in its
+// receiving directory (DATA/UPLOAD<node>/); the start-up calls it.
+void ClearUploadLeftovers();
+
 // Shows the entry's advertisement (true; the screen is left clear), or
 // tells that its file is missing and forgets it (false).
 bool ViewAd(int i);

@@ -211,6 +211,9 @@ void LocalDownload(const std::string& archive, const std::string& extension) {
     browser::DrawMenuBar();
     return;
   }
+  // As typed, a relative one from the door's home; the log names the
+  // directory really used.
+  dir = platform::PathFromHome(dir);
   if (dir.back() != '/' && dir.back() != '\\') dir += '/';
   if (!browser::DirExists(dir)) {
     Row22("Invalid Directory.   ");
@@ -226,7 +229,7 @@ void LocalDownload(const std::string& archive, const std::string& extension) {
     browser::CopyFile(archive, target);
     session::DeleteFile(archive);
   }
-  // The directory as typed: upper-casing a Linux path would name another.
+  // Not upper-cased: that would name another directory on Linux.
   session::WriteLog("User downloaded file locally to directory " + dir + ".");
   Row22("Transfer Complete.   ");
   PauseAndRedraw();
@@ -262,38 +265,32 @@ void RemoteDownload(const std::string& archive, const session::ProtocolRecord& p
   browser::DrawMenuBar();
 }
 
-}  // namespace
-
-bool ShortPhoneFor(const std::string& phoneMask) {
-  return phoneMask.size() >= 8 && phoneMask.substr(phoneMask.size() - 8) == "###-####";
+// A remote caller with no protocol to receive with is turned away; true
+// when that happened.
+bool TurnedAway() {
+  if (session::TheProtocols().Count != 0 || Local()) return false;
+  term::GotoXY(2, 22);
+  term::SetBack(0);
+  term::ClearEol();
+  term::SendTinted("Sorry, Your SysOp Has Disabled This Feature.   ");
+  if (term::PausePrompt() == term::kKeyRedraw) browser::DrawListScreen();
+  browser::DrawMenuBar();
+  return true;
 }
 
-void DownloadList() {
-  const session::DoorConfig& c = session::TheConfig();
-  const int protocols = session::TheProtocols().Count;
-  if (protocols == 0 && !Local()) {
-    term::GotoXY(2, 22);
-    term::SetBack(0);
-    term::ClearEol();
-    term::SendTinted("Sorry, Your SysOp Has Disabled This Feature.   ");
-    if (term::PausePrompt() == term::kKeyRedraw) browser::DrawListScreen();
-    browser::DrawMenuBar();
-    return;
-  }
+// The protocol (asked once a session) and the formats; false when the
+// caller left either menu.
+bool ChooseProtocolAndFormats() {
   ChooseProtocol(false);
-  if (TheExport().ChosenProtocol == 0 && protocols != 0) {
-    browser::DrawRows();
-    return;
-  }
-  if (!ChooseFormats()) {
-    browser::DrawRows();
-    return;
-  }
-  // The protocol of this download, kept by value: the table is released
-  // while the protocol runs.
-  const int index = ChosenProtocolIndex();
-  const session::ProtocolRecord protocol = index != 0 ? *session::Protocol(index) : session::ProtocolRecord{};
-  TheExport().ShortPhone = ShortPhoneFor(c.PhoneMask.str());
+  if (TheExport().ChosenProtocol == 0 && session::TheProtocols().Count != 0) return false;
+  return ChooseFormats();
+}
+
+// Sorts the list when it must be and writes the chosen formats in the
+// progress box; false (after telling the caller) when none could be
+// written.
+bool WriteChosenFormats() {
+  TheExport().ShortPhone = ShortPhoneFor(session::TheConfig().PhoneMask.str());
   ShowProgressBox();
   if (store::TheList().NeedsSort) {
     term::GotoXY(34, 17);
@@ -303,35 +300,60 @@ void DownloadList() {
     term::SendText(std::string(14, ' '));
   }
   WriteFormats();
-  if (ListFormats() == 0) {
-    term::GotoXY(27, 17);
-    term::SendTinted("Nothing To Send!  ");
-    if (term::PausePrompt() == term::kKeyRedraw) {
-      browser::DrawListScreen();
-      browser::DrawMenuBar();
-    } else {
-      browser::DrawRows();
-    }
+  if (ListFormats() != 0) return true;
+  term::GotoXY(27, 17);
+  term::SendTinted("Nothing To Send!  ");
+  if (term::PausePrompt() == term::kKeyRedraw) {
+    browser::DrawListScreen();
+    browser::DrawMenuBar();
+  } else {
+    browser::DrawRows();
+  }
+  return false;
+}
+
+// The archive's size with thousands separators; false (after telling the
+// caller and removing what the archiver should have packed) when the
+// archiver left no archive.
+bool ArchiveSize(const std::string& archive, std::string& size) {
+  size = browser::ThousandsText(static_cast<std::int32_t>(browser::FileSizeOf(archive)));
+  if (size != "0") return true;
+  // The archiver packed nothing, so the list files are still here.
+  DeleteFormatFiles();
+  session::DeleteFile(archive);
+  session::WriteLog("Not enough memory to run external archiver.");
+  term::SendTinted("Not Enough Memory To Run External Archiver.   ");
+  term::PausePrompt();
+  browser::DrawRows();
+  browser::DrawMenuBar();
+  return false;
+}
+
+}  // namespace
+
+bool ShortPhoneFor(const std::string& phoneMask) {
+  return phoneMask.size() >= 8 && phoneMask.substr(phoneMask.size() - 8) == "###-####";
+}
+
+void DownloadList() {
+  if (TurnedAway()) return;
+  if (!ChooseProtocolAndFormats()) {
+    browser::DrawRows();
     return;
   }
-  const int archiver = c.Archiver;
+  // The protocol of this download, kept by value: the table is released
+  // while the protocol runs.
+  const int index = ChosenProtocolIndex();
+  const session::ProtocolRecord protocol = index != 0 ? *session::Protocol(index) : session::ProtocolRecord{};
+  if (!WriteChosenFormats()) return;
+  const int archiver = session::TheConfig().Archiver;
   if (!PackFormats(archiver)) return;
   term::SendTinted("Done!");
   term::GotoXY(2, 22);
   term::ClearEol();
   const std::string archive = ArchivePath(archiver);
-  const std::string size = browser::ThousandsText(static_cast<std::int32_t>(browser::FileSizeOf(archive)));
-  if (size == "0") {
-    // The archiver packed nothing, so the list files are still here.
-    DeleteFormatFiles();
-    session::DeleteFile(archive);
-    session::WriteLog("Not enough memory to run external archiver.");
-    term::SendTinted("Not Enough Memory To Run External Archiver.   ");
-    term::PausePrompt();
-    browser::DrawRows();
-    browser::DrawMenuBar();
-    return;
-  }
+  std::string size;
+  if (!ArchiveSize(archive, size)) return;
   if (!AskToReceive(size)) {
     session::DeleteFile(archive);
     session::WriteLog("User aborted downloaded.");

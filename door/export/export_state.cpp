@@ -1,6 +1,7 @@
 #include "door/export/export_state.h"
 
 #include "door/context/config.h"
+#include "door/export/formats_menu.h"
 
 namespace exporting {
 
@@ -14,7 +15,9 @@ void ResetExport() { TheExport() = ExportState{}; }
 std::uint8_t& ListFormats() {
   ExportState& state = TheExport();
   if (!state.FormatsTaken) {
-    state.ListFormats = session::TheConfig().ListFormats;
+    // Bits above the five formats name nothing to write: kept, they would
+    // have an archiver run on no files.
+    state.ListFormats = session::TheConfig().ListFormats & kAllFormats;
     state.FormatsTaken = true;
   }
   return state.ListFormats;

@@ -18,14 +18,18 @@ struct ProgramRun {
 
 // Runs the command and waits. Without a line the child's standard input
 // and output are /dev/null. A shell that could not find the program
-// (status 127) counts as start error 2, one that could not run it (126)
-// as 5, so the caller is told the program is missing rather than given a
-// bare exit code. The time the child ran is no caller inactivity.
+// (status 127 while the command's program is nowhere to be found) counts
+// as start error 2, one that could not run it (126) as 5, so the caller is
+// told the program is missing rather than given a bare exit code; a
+// program that was found and exited 127 keeps its exit status. The time
+// the child ran is no caller inactivity.
 ProgramRun RunProgram(const std::string& command, const platform::ChildLine& line = {});
 
 // The template with its macros filled in (either case): *P the port
 // number, *B the speed (LockedBaud, else the caller's), then the file
-// macro by the value. Letter case is kept: Linux names depend on it.
+// macro by the value. Letter case is kept: Linux names depend on it. The
+// value is quoted for where it stands: as one shell word outside quotes,
+// escaped for the template's own quotes inside '...' or "...".
 std::string ProtocolCommand(const std::string& templ, const std::string& macro,
                             const std::string& value);
 

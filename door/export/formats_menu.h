@@ -2,11 +2,13 @@
 // Lists", "New Protocol" (with two or more protocols) and "Abort Download".
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace exporting {
 
 constexpr int kFormatCount = 5;
+constexpr std::uint8_t kAllFormats = 0x1F;  // bits 0-4; the bits above name no format
 
 // The menu label and the file (in the home directory) of format bit 0..4.
 std::string FormatLabel(int bit);

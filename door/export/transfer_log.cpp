@@ -15,7 +15,10 @@ namespace exporting {
 namespace {
 
 constexpr int kWords = 12;
-constexpr std::size_t kWordLength = 50, kLineLength = 255;
+// The DOS door kept 50 characters of a word and 255 of the line; a Linux
+// path is longer than either, so the words are kept whole and the line is
+// cut only where no path could reach.
+constexpr std::size_t kLineLength = 8192;
 
 // The running CRC-32 of `n` more bytes, through zlib.
 std::uint32_t Update(std::uint32_t crc, const char* bytes, std::size_t n) {
@@ -33,7 +36,7 @@ TransferLog ParseTransferLine(const std::string& text) {
   while (static_cast<int>(words.size()) < kWords) {
     std::string word;
     while (at < line.size() && line[at] != ' ') {
-      if (word.size() < kWordLength) word += line[at];
+      word += line[at];
       ++at;
     }
     while (at < line.size() && line[at] == ' ') ++at;

@@ -34,7 +34,7 @@ namespace {
 // caller's line.
 void StartLocalScreen() {
   if (!TheSession().LocalSession) return;
-  platform::CatchEndSignals();
+  platform::CatchEndSignals(0);  // standard input is the sysop's terminal
   if (TheConfig().LocalScreenOff) return;
   if (platform::PresenterStart(0, 1)) platform::AddExitProc(platform::PresenterStop);
 }
@@ -109,7 +109,12 @@ void OpenCallerLine() {
 void StartSpyLink() {
   if (TheSession().LocalSession || platform::PresenterActive()) return;
   std::string path = platform::SpySocketPath(platform::HomeDir(), TheSession().NodeNumber);
-  if (platform::SpyListen(path, TheSession().NodeNumber)) platform::AddExitProc(platform::SpyStop);
+  std::string why;
+  if (platform::SpyListen(path, TheSession().NodeNumber, &why)) {
+    platform::AddExitProc(platform::SpyStop);
+  } else if (!why.empty()) {
+    WriteLog("No spy link for this session: " + why + ".");
+  }
 }
 
 // The terminal's exit hook closes the caller's line; a pending run-time

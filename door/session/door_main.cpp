@@ -9,6 +9,7 @@
 #include "door/context/door_session.h"
 #include "door/context/local_notice.h"
 #include "door/context/visit_file.h"
+#include "door/export/ansi_ads.h"
 #include "door/export/export_install.h"
 #include "door/export/export_state.h"
 #include "door/serial/port_layer.h"
@@ -142,6 +143,7 @@ void DoorMain(const std::vector<std::string>& args) {
   ArmFaultSignals();
   LogEntry();
   EnsureDataDirectory();
+  exporting::ClearUploadLeftovers();
   RequireAnsi();
 
   InitialiseStore();

@@ -242,6 +242,38 @@ TEST(CfgCommand, InitDumpBuildAndErrors) {
   EXPECT_EQ(RunCfg("dump " + (dir / "missing.cfg") + " 2>/dev/null"), 1);
 }
 
+// ListFormats bits above the five formats are built as given (every byte
+// is kept) but pointed out: the door ignores them.
+TEST(CfgCommand, FormatBitsThatNameNothingAreWarnedAbout) {
+  ScratchDir dir;
+  const struct {
+    const char* value;
+    const char* warning;  // "" = none
+  } cases[] = {
+      {"224", "ListFormats 224: 32, 64, 128 name no download format and are ignored"},
+      {"0x21", "ListFormats 33: 32 name no download format and are ignored"},
+      {"31", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    dir.Write("cfg.txt", std::string("ListFormats = ") + c.value + "\n");
+    ASSERT_EQ(RunCfg("build " + (dir / "cfg.txt") + " " + (dir / "VELDRIX.CFG") + " 2> " + (dir / "err.txt")), 0);
+    const std::string err = dir.Read("err.txt");
+    const std::string text = [&] {
+      std::string t, error;
+      EXPECT_TRUE(DumpConfig(dir.Read("VELDRIX.CFG"), t, error));
+      return t;
+    }();
+    if (*c.warning == '\0') {
+      EXPECT_EQ(err, "");
+      EXPECT_EQ(text.find("name no download format"), std::string::npos);
+    } else {
+      EXPECT_EQ(err.rfind("veldrix-cfg: warning: " + (dir / "cfg.txt") + ": " + c.warning, 0), 0u) << err;
+      EXPECT_NE(text.find(std::string("# ") + c.warning), std::string::npos) << text;
+    }
+  }
+}
+
 // A backslash is part of a Linux directory's name: the files are written
 // and read in "ho\me/", never in "ho/me/".
 TEST(CfgCommand, ADirectoryWithABackslashKeepsItsFiles) {

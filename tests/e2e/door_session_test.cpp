@@ -21,6 +21,7 @@
 #include "tests/support/caller_screen.h"
 #include "tests/support/door_files.h"
 #include "tests/support/door_process.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/flag_holder.h"
 #include "tests/support/scratch_dir.h"
 
@@ -386,6 +387,30 @@ TEST_F(DoorE2eTest, ASessionTheDropFileMarksLocalOnATerminalIsTheSysopsLocalSess
     EXPECT_EQ(door.Wait(3000), 0) << door.ErrorText();
     EXPECT_TRUE(Has(Log(), "Ann Lee entered Veldrix.  [Local]")) << Log();
     EXPECT_TRUE(Has(Log(), "Ann Lee exited Veldrix.")) << Log();
+    EXPECT_FALSE(Exists("INUSE.FLG"));
+  }
+}
+
+// The sysop's terminal hanging up ends a local session through the forced
+// exit even when no SIGHUP comes: the terminal is not the door's
+// controlling terminal, or a console shell held it when it closed.
+TEST_F(DoorE2eTest, TheSysopsTerminalHangingUpEndsALocalSessionWithoutASignal) {
+  Write("cat-shell", "#!/bin/sh\necho shell-ready\nexec cat\n");
+  std::filesystem::permissions(home + "cat-shell", std::filesystem::perms::owner_all);
+  testsupport::ScopedEnv env;
+  env.Set("SHELL", home + "cat-shell");
+  for (const bool shell : {false, true}) {
+    SCOPED_TRACE(shell ? "after a console shell" : "no shell");
+    std::filesystem::remove(home + "VELDRIX.LOG");
+    DoorProcess door(home, {"/L"}, "", testsupport::DoorLine::ForeignTerminal);
+    ASSERT_TRUE(door.WaitFor("Quit")) << door.VisibleText();
+    if (shell) {
+      door.Send("\x1bj");
+      ASSERT_TRUE(door.WaitFor("shell-ready")) << door.VisibleText();
+    }
+    door.HangUp();
+    EXPECT_EQ(door.Wait(3000), 0) << door.ErrorText();
+    EXPECT_TRUE(Has(Log(), "Sysop exited Veldrix.")) << Log();
     EXPECT_FALSE(Exists("INUSE.FLG"));
   }
 }

@@ -214,6 +214,40 @@ TEST_F(SpyViewerTest, DetachingLeavesTheSessionRunning) {
   EXPECT_FALSE(SocketExists());
 }
 
+// A paste larger than one message takes reaches the door as keys and
+// leaves the viewer attached.
+TEST_F(SpyViewerTest, ALargePasteKeepsTheViewerAttached) {
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("BBS Name")) << door.ErrorText();
+  SpyProcess spy(home);
+  ASSERT_TRUE(spy.WaitFor("BBS Name", 3)) << spy.Output();
+  spy.Send(std::string(9000, '~'));  // no command on the list
+  spy.Send("\x1d");
+  EXPECT_EQ(spy.Wait(10000), 0);
+  EXPECT_NE(spy.Output().find("detached from node 1; the session goes on"), std::string::npos) << spy.Output();
+  EXPECT_EQ(spy.Output().find("has ended"), std::string::npos);
+}
+
+// A door that finds something at its socket path that it will not replace
+// runs without a spy link and says so in its log.
+TEST_F(SpyViewerTest, ASocketPathTheDoorWillNotReplaceIsLogged) {
+  dir.Write("SPY1.SOCK", "the sysop's own file");
+  DoorProcess door(home, {});
+  ASSERT_TRUE(door.WaitFor("BBS Name")) << door.ErrorText();
+  std::string log = dir.Read("VELDRIX.LOG");
+  const std::string wrap = "\r\n" + std::string(18, ' ');  // a long line goes on indented
+  for (std::size_t at; (at = log.find(wrap)) != std::string::npos;) log.erase(at, wrap.size());
+  EXPECT_NE(log.find("No spy link for this session: " + home + "SPY1.SOCK is not a socket; it was left alone."),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(dir.Read("SPY1.SOCK"), "the sysop's own file");
+  SpyProcess spy(home);
+  EXPECT_EQ(spy.Wait(), 1);
+  EXPECT_NE(spy.Output().find("SPY1.SOCK is not a socket, not a door's spy socket: not attaching"),
+            std::string::npos)
+      << spy.Output();
+}
+
 TEST_F(SpyViewerTest, AStaleSocketIsReplacedAndAMissingSessionIsReported) {
   {
     SpyProcess none(home);

@@ -313,7 +313,7 @@ TEST_F(TransferTest, AdUploadedBySzThroughTheWrapperIsStoredByCrcAndShown) {
   EXPECT_EQ(data[0], std::string(hex) + ".DAT");
   EXPECT_FALSE(fs::exists(home + "DSZLOG.TXT"));
   const std::string log = Read("VELDRIX.LOG");
-  EXPECT_NE(log.find("veldrix-dszlog " + home + "DATA/ rz"), std::string::npos) << log;
+  EXPECT_NE(log.find("veldrix-dszlog " + home + "DATA/UPLOAD1/ rz"), std::string::npos) << log;
 }
 
 // Bytes a telnet line must carry untouched once unescaped: 0xFF alone, in

@@ -35,6 +35,8 @@ const char* const kFakeProtocol =
     "#!/bin/sh\n"
     "[ -n \"$FAKE_FROM\" ] && cp \"$FAKE_FROM\" \"$1$FAKE_NAME\"\n"
     "[ -n \"$FAKE_LINK\" ] && ln -s \"$FAKE_LINK\" \"$1$FAKE_NAME\"\n"
+    "[ -n \"$FAKE_HARD\" ] && ln \"$FAKE_HARD\" \"$1$FAKE_NAME\"\n"
+    "[ -n \"$FAKE_EXTRA\" ] && echo extra > \"$1$FAKE_EXTRA\"\n"
     "[ -n \"$FAKE_NOLOG\" ] || echo \"$FAKE_STATUS $FAKE_BYTES 2400 bps 240 cps 0 errors 0 1024 "
     "${FAKE_PATH:-$1$FAKE_NAME} -1\" > \"$DSZLOG\"\n"
     "exit ${FAKE_EXIT:-0}\n";
@@ -132,8 +134,8 @@ TEST_F(AnsiAdsTest, UploadedAdIsStoredByItsCrcAndSharedBetweenBoards) {
   ASSERT_EQ(store::ReadIdxRecord(store::IdxPath(), 2, saved), 0);
   EXPECT_EQ(saved.AdId, exporting::Crc32(kAd));
   EXPECT_TRUE(LogHas("User uploaded ANSI ad for BBS \"Board 02\"."));
-  EXPECT_TRUE(LogHas("[Zmodem]  User uploaded " + home + "DATA/HARBOUR.ANS"));
-  EXPECT_TRUE(LogHas("fakeup " + home + "DATA/"));
+  EXPECT_TRUE(LogHas("[Zmodem]  User uploaded " + home + "DATA/UPLOAD1/HARBOUR.ANS"));
+  EXPECT_TRUE(LogHas("fakeup " + home + "DATA/UPLOAD1/"));
   // The same bytes for another board: one file, the received copy goes.
   ClearSent();
   EXPECT_EQ(Upload(3), 0);
@@ -152,11 +154,11 @@ TEST_F(AnsiAdsTest, RefusedUploadsLeaveTheEntryAsItWas) {
     std::vector<std::string> dataLeft;  // besides nothing
   } cases[] = {
       {"wrong status letter", {{"STATUS", "E"}}, 0, " No files received.", {}},
-      {"no transfer log", {{"NOLOG", "1"}}, 0, " No files received.", {"HARBOUR.ANS"}},
+      {"no transfer log", {{"NOLOG", "1"}}, 0, " No files received.", {}},
       {"too large", {}, 10, "The ANSI Ad Can Be No Larger Than 10 Bytes.  Ad Not Processed.", {}},
-      {"log names a file outside DATA", {{"PATH", "KEEP"}}, 0, " No files received.", {"HARBOUR.ANS"}},
-      {"link out of DATA", {{"FROM", ""}, {"LINK", "KEEP"}}, 0, " No files received.", {"HARBOUR.ANS"}},
-      {"protocol failing", {{"EXIT", "4"}}, 0, " Error In Transfer (ExitCode 4).", {"HARBOUR.ANS"}},
+      {"log names a file outside DATA", {{"PATH", "KEEP"}}, 0, " No files received.", {}},
+      {"link out of DATA", {{"FROM", ""}, {"LINK", "KEEP"}}, 0, " No files received.", {}},
+      {"protocol failing", {{"EXIT", "4"}}, 0, " Error In Transfer (ExitCode 4).", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,6 +178,106 @@ TEST_F(AnsiAdsTest, RefusedUploadsLeaveTheEntryAsItWas) {
   }
   EXPECT_TRUE(LogHas("Transfer log names a file outside DATA, ignored: " + home + "KEEP.TXT"));
   EXPECT_TRUE(LogHas("Error executing external protocol (Exit Code: 4)."));
+}
+
+// Whatever an upload brought that does not become the ad goes: the other
+// files of a batch, the file of a refused or failed transfer, and what a
+// hang-up right after the transfer left (the forced exit unwinds through
+// the upload). A received name of any length is taken.
+TEST_F(AnsiAdsTest, EveryFileAnUploadBroughtButTheAdIsRemoved) {
+  WriteFile("DATA/OTHER.TXT", "not the upload's");
+  const std::string longName = "harbour_lights_advertisement_1996_for_the_whole_coast.ans";
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> fake;
+    bool hangUp;
+    bool stored;
+  } cases[] = {
+      {"a batch of two", {{"EXTRA", "SECOND.BIN"}}, false, true},
+      {"a name longer than 50 characters", {{"NAME", longName}}, false, true},
+      {"a batch of two, refused", {{"EXTRA", "SECOND.BIN"}, {"STATUS", "E"}}, false, false},
+      {"a hang-up after the transfer", {{"EXTRA", "SECOND.BIN"}}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [k, v] : c.fake) Fake(k, v);
+    Entry(1).AdId = 0;
+    store::SaveEntry(1);
+    ClearSent();
+    if (c.hangUp) line.DropCarrierAfterSending("\x1b[6n");
+    const int result = Upload(1);
+    EXPECT_EQ(result, c.hangUp ? -1 : 0);
+    EXPECT_EQ(Entry(1).AdId, c.stored ? exporting::Crc32(kAd) : 0u) << browsertest::Visible(Sent());
+    std::vector<std::string> expected{"OTHER.TXT"};
+    if (c.stored) expected.insert(expected.begin(), AdFile());
+    EXPECT_EQ(DataFiles(), expected);
+    for (const auto& [k, v] : c.fake) env.Unset("FAKE_" + k);
+    Fake("NAME", "HARBOUR.ANS");
+    Fake("STATUS", "Z");
+    std::filesystem::remove(home + "DATA/" + AdFile());
+  }
+  EXPECT_TRUE(LogHas("[Zmodem]  User uploaded " + home + "DATA/UPLOAD1/" + longName));
+}
+
+// A door killed during an upload leaves the node's receiving directory;
+// the next start-up on the node removes it, and nothing else.
+TEST_F(AnsiAdsTest, LeftoversOfAKilledUploadGoAtTheNextStart) {
+  WriteFile("DATA/" + AdFile(), kAd);
+  std::filesystem::create_directories(home + "DATA/UPLOAD1/sub");
+  WriteFile("DATA/UPLOAD1/PARTIAL.ANS", std::string(1000, 'x'));
+  std::filesystem::create_directories(home + "DATA/UPLOAD2");
+  WriteFile("DATA/UPLOAD2/RECEIVING.ANS", "another node's upload");
+  WriteFile("OUTSIDE.TXT", "kept");
+  ASSERT_EQ(::symlink((home + "OUTSIDE.TXT").c_str(), (home + "DATA/UPLOAD1/link").c_str()), 0);
+  exporting::ClearUploadLeftovers();
+  EXPECT_EQ(DataFiles(), (std::vector<std::string>{AdFile(), "UPLOAD2"}));
+  EXPECT_EQ(HomeFile("DATA/UPLOAD2/RECEIVING.ANS"), "another node's upload");
+  EXPECT_EQ(HomeFile("OUTSIDE.TXT"), "kept");
+}
+
+// The log names what the door stores, never what it removes: a file that
+// already is the stored ad stays, a link is stored as a copy of what it
+// names (the file it names stays as it was), and a name with control bytes
+// reaches the activity log escaped.
+TEST_F(AnsiAdsTest, TheNamedFileIsStoredAsACopyUnlessTheUploadBroughtIt) {
+  const std::string stored = home + "DATA/" + AdFile();
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> fake;
+  } cases[] = {
+      {"a symbolic link", {{"FROM", ""}, {"LINK", home + "DATA/KEEP.ANS"}}},
+      {"a hard link", {{"FROM", ""}, {"HARD", home + "DATA/KEEP.ANS"}}},
+      {"the stored ad itself", {{"FROM", ""}, {"PATH", stored}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("DATA/KEEP.ANS", kAd);
+    if (std::string(c.name) == "the stored ad itself") WriteFile("DATA/" + AdFile(), kAd);
+    for (const auto& [k, v] : c.fake) Fake(k, v);
+    Entry(1).AdId = 0;
+    store::SaveEntry(1);
+    ClearSent();
+    EXPECT_EQ(Upload(1), 0);
+    EXPECT_TRUE(Shown(" Transfer Complete.")) << browsertest::Visible(Sent());
+    EXPECT_EQ(Entry(1).AdId, exporting::Crc32(kAd));
+    EXPECT_EQ(DataFiles(), (std::vector<std::string>{AdFile(), "KEEP.ANS"}));
+    struct stat st;
+    ASSERT_EQ(::lstat(stored.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_TRUE(std::filesystem::exists(home + "DATA/KEEP.ANS"));
+    EXPECT_EQ(HomeFile("DATA/" + AdFile()), kAd);
+    EXPECT_EQ(HomeFile("DATA/KEEP.ANS"), kAd);
+    for (const auto& [k, v] : c.fake) env.Unset("FAKE_" + k);
+    Fake("FROM", home + "ad.ans");
+    std::filesystem::remove(stored);
+  }
+  Fake("NAME", "ESC\x1b[2JNAME.ANS");
+  EXPECT_EQ(Upload(2), 0);
+  EXPECT_EQ(Entry(2).AdId, exporting::Crc32(kAd));
+  const std::string log = LogText();
+  EXPECT_EQ(log.find('\x1b'), std::string::npos);
+  EXPECT_NE(log.find("UPLOAD1/ESC\\x1B[2JNAME.ANS"), std::string::npos) << log;
 }
 
 TEST_F(AnsiAdsTest, AdOfExactlyTheLimitIsTaken) {
@@ -212,13 +314,20 @@ TEST_F(AnsiAdsTest, WithoutDszlogOrProtocolARemoteCallerIsTurnedAway) {
 TEST_F(AnsiAdsTest, LocalSysopCopiesAFileWithoutSizeLimit) {
   LocalCaller();
   session::WritableConfig().MaxAdSize = 1;
-  // The field takes 32 characters: the file is reached from the current directory.
-  testsupport::ChangeDir inHome(home);
+  // A relative path is taken from the door's home, wherever it started,
+  // and the log names the file really used.
+  testsupport::ChangeDir elsewhere("/");
   EXPECT_EQ(Upload(1, "ad.ans\r"), 0);
   EXPECT_EQ(Entry(1).AdId, exporting::Crc32(kAd));
   EXPECT_EQ(DataFiles(), std::vector<std::string>{AdFile()});
   EXPECT_EQ(HomeFile("ad.ans"), kAd);  // copied, not moved
-  EXPECT_TRUE(LogHas("User uploaded file locally to directory ad.ans."));
+  EXPECT_TRUE(LogHas("User uploaded file locally to directory " + home + "ad.ans."));
+  std::filesystem::remove(home + "DATA/" + AdFile());
+  Entry(1).AdId = 0;
+  store::SaveEntry(1);
+  EXPECT_EQ(Upload(1, "./DATA/../ad.ans\r"), 0);
+  EXPECT_EQ(Entry(1).AdId, exporting::Crc32(kAd));
+  EXPECT_TRUE(LogHas("User uploaded file locally to directory " + home + "ad.ans."));
   EXPECT_EQ(Upload(2, "missing.ans\r"), 0);
   EXPECT_EQ(Entry(2).AdId, 0u);
   EXPECT_EQ(Upload(2, "\x1b"), 0);

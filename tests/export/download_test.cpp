@@ -13,16 +13,19 @@
 #include "door/context/config.h"
 #include "door/export/archivers.h"
 #include "door/export/download_command.h"
+#include "door/export/formats_menu.h"
 #include "door/export/protocol_menu.h"
 #include "door/term/input.h"
 #include "door/term/multitasker.h"
 #include "door/term/prompts.h"
 #include "platform/dos_file.h"
+#include "platform/environment.h"
 #include "platform/local_keyboard.h"
 #include "tests/export/export_fixture.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/console_rows.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scratch_dir.h"
 
 namespace exporttest {
@@ -191,6 +194,32 @@ TEST_F(DownloadTest, NoFormatsLeavesNothingToCreate) {
   EXPECT_TRUE(Leftovers().empty());
 }
 
+// Bits above the five formats name nothing: they are neither shown nor
+// counted, so a configuration of only those bits has nothing to create
+// and runs no archiver.
+TEST_F(DownloadTest, BitsAboveTheFormatsAreIgnored) {
+  const struct {
+    const char* name;
+    std::uint8_t configured;
+    bool nothing;
+  } cases[] = {{"bits 5-7 only", 0xE0, true}, {"bit 5 only", 0x20, true}, {"text and bit 7", 0x81, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    exporting::ResetExport();
+    WriteFile("VELDRIX.LOG", "");
+    session::WritableConfig().ListFormats = c.configured;
+    ClearSent();
+    Download(kCreate);
+    EXPECT_EQ(exporting::ListFormats() & ~exporting::kAllFormats, 0);
+    if (c.nothing) {
+      EXPECT_EQ(Cell(51, 10).ch, 'X');
+    }
+    EXPECT_EQ(RowText(15).substr(30, 18) == "Nothing to create!", c.nothing) << RowText(15);
+    EXPECT_EQ(LogHas("Downloading BBS list."), !c.nothing);
+    EXPECT_FALSE(LogHas("Error executing archiver"));
+  }
+}
+
 TEST_F(DownloadTest, TogglingAFormatChangesItsMarkAndLastsTheSession) {
   Download(kEnter);
   EXPECT_EQ(Cell(51, 10).ch, 'X');
@@ -261,16 +290,56 @@ TEST_F(DownloadTest, AHostAdLeftAsItsCopyComesBack) {
 TEST_F(DownloadTest, LocalDownloadToTheHomeItselfKeepsTheArchive) {
   LocalCaller();
   Protocols({});
-  // The home by a relative name, from its parent: the same directory
-  // spelt another way.
-  const std::filesystem::path self = std::filesystem::path(home).parent_path();
-  testsupport::ChangeDir inParent(self.parent_path().string());
-  Download(kCreate + "Y" + self.filename().string() + kEnter);
-  ASSERT_TRUE(std::filesystem::exists(home + "VLIST.ZIP")) << LogText();
-  EXPECT_EQ(testsupport::RunShell("unzip -Z1 '" + home + "VLIST.ZIP' | sort | tr '\\n' ' ' > '" + home + "names'"), 0);
-  EXPECT_EQ(HomeFile("names"), "LYNC.PHN TELEMPHN.FON TELIX.FON VLIST.ASC VLIST.FON ");
-  EXPECT_TRUE(LogHas("User downloaded file locally to directory " + self.filename().string() + "/."));
-  EXPECT_EQ(testsupport::ConsoleRows()[21].substr(1, 18), "Transfer Complete.");
+  // The home spelt other ways: a relative path is taken from the home,
+  // wherever the door was started.
+  const std::string self = std::filesystem::path(home).parent_path().filename().string();
+  testsupport::ChangeDir elsewhere("/");
+  for (const std::string& typed : {std::string("./"), std::string("."), "../" + self}) {
+    SCOPED_TRACE(typed);
+    WriteFile("VELDRIX.LOG", "");
+    Download(kCreate + "Y" + typed + kEnter);
+    ASSERT_TRUE(std::filesystem::exists(home + "VLIST.ZIP")) << LogText();
+    EXPECT_EQ(testsupport::RunShell("unzip -Z1 '" + home + "VLIST.ZIP' | sort | tr '\\n' ' ' > '" + home + "names'"), 0);
+    EXPECT_EQ(HomeFile("names"), "LYNC.PHN TELEMPHN.FON TELIX.FON VLIST.ASC VLIST.FON ");
+    EXPECT_TRUE(LogHas("User downloaded file locally to directory " + home + ".")) << LogText();
+    EXPECT_EQ(testsupport::ConsoleRows()[21].substr(1, 18), "Transfer Complete.");
+    std::filesystem::remove(home + "VLIST.ZIP");
+  }
+}
+
+// A path is taken as typed: "~/" from $HOME, a relative one from the door's
+// home (never from the directory the door happened to start in), and the
+// log names the directory really used.
+TEST_F(DownloadTest, LocalDownloadTakesThePathAsTyped) {
+  LocalCaller();
+  Protocols({});
+  std::string sibling = std::filesystem::path(home).parent_path().parent_path().string() + "/vdl-XXXXXX";
+  ASSERT_NE(::mkdtemp(sibling.data()), nullptr);
+  std::filesystem::create_directories(home + "sub");
+  std::filesystem::create_directories(sibling + "/user");
+  testsupport::ScopedEnv env;
+  env.Set("HOME", sibling + "/user");
+  const std::string name = std::filesystem::path(sibling).filename().string();
+  const struct {
+    std::string typed;
+    std::string used;  // with its trailing slash
+  } cases[] = {
+      {"sub", home + "sub/"},
+      {"../" + name, sibling + "/"},
+      {"./sub/../../" + name + "/user", sibling + "/user/"},
+      {"~/", sibling + "/user/"},
+      {"~", sibling + "/user/"},
+  };
+  testsupport::ChangeDir elsewhere(sibling);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WriteFile("VELDRIX.LOG", "");
+    Download(kCreate + "Y" + c.typed + kEnter);
+    EXPECT_TRUE(std::filesystem::exists(c.used + "VLIST.ZIP")) << LogText();
+    EXPECT_TRUE(LogHas("User downloaded file locally to directory " + c.used + ".")) << LogText();
+    std::filesystem::remove(c.used + "VLIST.ZIP");
+  }
+  std::filesystem::remove_all(sibling);
 }
 
 TEST_F(DownloadTest, LocalDownloadRefusalsRemoveTheArchive) {

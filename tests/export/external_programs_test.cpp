@@ -40,6 +40,10 @@ class ExternalProgramsTest : public ExportTest {
 
 TEST_F(ExternalProgramsTest, ExitStatusCarriesHowTheChildEnded) {
   WriteFile("plain.txt", "not a program");
+  WriteFile("exit127", "#!/bin/sh\nexit 127\n");
+  WriteFile("selfkill", "#!/bin/sh\nkill -$1 $$\nsleep 5\n");
+  ::chmod((home + "exit127").c_str(), 0755);
+  ::chmod((home + "selfkill").c_str(), 0755);
   const struct {
     std::string command;
     int startError, exitStatus;
@@ -50,12 +54,35 @@ TEST_F(ExternalProgramsTest, ExitStatusCarriesHowTheChildEnded) {
       {"kill -KILL $$", 0, 0x200 | SIGKILL},
       {"no-such-program-anywhere", 2, 2},
       {home + "plain.txt", 5, 5},
+      // A program that ran and exited 127 is not a program not found.
+      {home + "exit127", 0, 127},
+      {"sh -c 'exit 127'", 0, 127},
+      // A program ended by a signal, whether the shell execs it or not.
+      {home + "selfkill INT", 0, 256},
+      {home + "selfkill TERM", 0, 0x200 | SIGTERM},
+      {"{ " + home + "selfkill INT; }", 0, 256},
+      {"{ " + home + "selfkill HUP; }", 0, 0x200 | SIGHUP},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     exporting::ProgramRun run = exporting::RunProgram(c.command);
     EXPECT_EQ(run.StartError, c.startError);
     EXPECT_EQ(run.ExitStatus, c.exitStatus);
+  }
+}
+
+// The same report for a program ended by a signal whichever shell runs it:
+// bash execs the last command, dash does not and reports 128 + the signal.
+TEST_F(ExternalProgramsTest, ASignalIsReportedAlikeByEveryShell) {
+  WriteFile("selfkill", "#!/bin/sh\nkill -$1 $$\nsleep 5\n");
+  ::chmod((home + "selfkill").c_str(), 0755);
+  for (const char* shell : {"/bin/sh", "/bin/dash", "/bin/bash"}) {
+    if (::access(shell, X_OK) != 0) continue;
+    SCOPED_TRACE(shell);
+    env.Set("COMSPEC", shell);
+    EXPECT_EQ(exporting::RunProgram(home + "selfkill INT").ExitStatus, 256);
+    EXPECT_EQ(exporting::RunProgram(home + "selfkill TERM").ExitStatus, 0x200 | SIGTERM);
+    EXPECT_EQ(exporting::RunProgram("exit 3").ExitStatus, 3);
   }
 }
 
@@ -107,6 +134,13 @@ TEST_F(ExternalProgramsTest, ProtocolMacrosInEitherCaseKeepTheLetterCase) {
       {"rz *D *d", "*D", "/home/My Door/DATA/", 0,
        "rz '/home/My Door/DATA/' '/home/My Door/DATA/'"},
       {"sz *F", "*F", "/odd/*F/it's", 0, "sz '/odd/*F/it'\\''s'"},
+      // Inside the template's own quotes the value is not quoted again.
+      {"sz \"*F\"", "*F", "/home/My Door/L.ZIP", 0, "sz \"/home/My Door/L.ZIP\""},
+      {"sz '*F'", "*F", "/home/My Door/L.ZIP", 0, "sz '/home/My Door/L.ZIP'"},
+      {"sz \"*F\"", "*F", "/a \"b\" $c `d` \\e", 0, "sz \"/a \\\"b\\\" \\$c \\`d\\` \\\\e\""},
+      {"sz '*F'", "*F", "/it's", 0, "sz '/it'\\''s'"},
+      {"sz -l \"x\" *F \"*F\" '\"*F' \\\"*F", "*F", "/a b", 0,
+       "sz -l \"x\" '/a b' \"/a b\" '\"/a b' \\\"'/a b'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.templ);
@@ -246,7 +280,8 @@ TEST_F(ExternalProgramsTest, TransferLogLineIsSplitIntoItsWords) {
       {"E 10 2400 bps 99", 'E', 10, 99, ""},
       {" Z 12345 2400 bps 240 cps 0 errors 0 1024 /x -1", 0, 0, 0, "1024"},
       {"Z many 2400 bps 70000 cps 0 errors 0 1024 /y", 'Z', 0, 70000 - 65536, "/y"},
-      {"Z -5 1 2 3 4 5 6 7 8 " + std::string(60, 'p'), 'Z', -5, 3, std::string(50, 'p')},
+      // A path is kept whole, however long.
+      {"Z -5 1 2 3 4 5 6 7 8 " + std::string(300, 'p'), 'Z', -5, 3, std::string(300, 'p')},
       {"", 0, 0, 0, ""},
   };
   for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,8 +13,10 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/console_viewer.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -160,5 +163,48 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalSize,
                          [](const testing::TestParamInfo<SizeCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The sysop's terminal after the session: the text it had before the
+// door when no shell ran; after a console shell, the shell's output is
+// gone as well (the screen is cleared before the console's last text).
+TEST(ConsolePresenter, TheTerminalIsLeftCleanAfterAConsoleShell) {
+  testsupport::ScopedEnv env;
+  env.Set("TERM", "xterm");
+  testsupport::ScratchDir dir;
+  dir.Write("shell", "#!/bin/sh\necho SHELL-OUTPUT\n");
+  ::chmod((dir / "shell").c_str(), 0755);
+  env.Set("SHELL", dir / "shell");
+  for (const bool shell : {false, true}) {
+    SCOPED_TRACE(shell ? "after a shell" : "no shell");
+    int master = -1, slave = -1;
+    struct winsize size = {25, 80, 0, 0};
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    testsupport::CallerScreen sysop(25);
+    sysop.EnableAlternateScreen();
+    sysop.FeedUtf8("$ ./veldrix /L\r\n");
+    platform::ConsoleReset();
+    platform::ConsoleWriteText("THE LIST");
+    ASSERT_TRUE(platform::PresenterStart(slave, slave));
+    if (shell) {
+      EXPECT_EQ(platform::RunShellAtViewer(), platform::ShellOutcome::Ran);
+      const std::string during = Drain(master);
+      EXPECT_NE(during.find("SHELL-OUTPUT"), std::string::npos);
+      sysop.FeedUtf8(during);
+    }
+    platform::ConsoleReset();  // the eject clears the console
+    platform::ConsoleWriteText("LAST WORDS");
+    platform::PresenterStop();
+    sysop.FeedUtf8(Drain(master));
+    std::string rows;
+    for (int y = 1; y <= 25; ++y) rows += sysop.RowText(y) + "\n";
+    EXPECT_EQ(rows.find("SHELL-OUTPUT"), std::string::npos) << rows;
+    EXPECT_EQ(rows.find("THE LIST"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("LAST WORDS"), std::string::npos) << rows;
+    EXPECT_EQ(rows.find("$ ./veldrix /L") != std::string::npos, !shell) << rows;
+    ::close(master);
+    ::close(slave);
+  }
+  platform::ConsoleReset();
+}
 
 }  // namespace

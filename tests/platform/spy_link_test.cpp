@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -45,6 +47,64 @@ TEST(SpyReaderTest, CutsTheStreamIntoMessagesAndRefusesAnOversizeOne) {
   oversize.Feed(header.data(), header.size());
   EXPECT_FALSE(oversize.Next(message));
   EXPECT_TRUE(oversize.Broken());
+}
+
+// Keys go in messages within the payload limit, however many there are
+// (a paste), and an extended key's two bytes are never cut apart.
+TEST(SpyReaderTest, KeysAreSplitIntoMessagesWithinTheLimit) {
+  std::string atTheCut(kSpyMaxPayload - 1, 'a');
+  atTheCut += std::string("\0\x48", 2) + "z";
+  const struct {
+    const char* name;
+    std::string keys;
+    std::size_t messages;
+    std::size_t firstLength;
+  } cases[] = {
+      {"none", "", 0, 0},
+      {"a few", "abc", 1, 3},
+      {"exactly the limit", std::string(kSpyMaxPayload, 'k'), 1, kSpyMaxPayload},
+      {"a paste of 8500", std::string(8500, 'p'), 2, kSpyMaxPayload},
+      {"a paste of 70000", std::string(70000, 'q'), 9, kSpyMaxPayload},
+      {"an extended key at the cut", atTheCut, 2, kSpyMaxPayload - 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> encoded = EncodeSpyKeys(c.keys);
+    ASSERT_EQ(encoded.size(), c.messages);
+    SpyReader reader;
+    std::string joined;
+    for (const std::string& m : encoded) reader.Feed(m.data(), m.size());
+    SpyMessage message;
+    for (std::size_t i = 0; i < c.messages; ++i) {
+      ASSERT_TRUE(reader.Next(message));
+      EXPECT_EQ(message.type, kSpyKeys);
+      EXPECT_LE(message.payload.size(), kSpyMaxPayload);
+      if (i == 0) {
+        EXPECT_EQ(message.payload.size(), c.firstLength);
+      }
+      joined += message.payload;
+    }
+    EXPECT_FALSE(reader.Broken());
+    EXPECT_EQ(joined, c.keys);
+  }
+}
+
+// Many small messages fed in pieces come out whole and in order, and the
+// reader keeps no more than what is still to be taken.
+TEST(SpyReaderTest, ABurstOfSmallMessagesIsReadInPlace) {
+  std::string stream;
+  for (int i = 0; i < 20000; ++i) stream += EncodeSpyMessage(kSpyKeys, std::to_string(i % 10));
+  SpyReader reader;
+  SpyMessage message;
+  std::string keys;
+  for (std::size_t at = 0; at < stream.size(); at += 1000) {
+    reader.Feed(stream.data() + at, std::min<std::size_t>(1000, stream.size() - at));
+    while (reader.Next(message)) keys += message.payload;
+    EXPECT_LT(reader.Waiting(), 4u);
+  }
+  ASSERT_EQ(keys.size(), 20000u);
+  EXPECT_EQ(keys.substr(0, 12), "012345678901");
+  EXPECT_EQ(reader.Waiting(), 0u);
 }
 
 TEST(SpyScreenTest, TheScreenMessageCarriesCellsCursorAndBlink) {
@@ -148,6 +208,37 @@ TEST_F(SpyLinkTest, AViewerGetsTheScreenAndItsBytesAreOnlyKeys) {
   EXPECT_FALSE(SpyViewerAttached());
   EXPECT_EQ(ConsoleRowText(1).substr(0, 15), "caller's screen");
   EXPECT_FALSE(LocalKeyPressed());
+  ::close(viewer);
+}
+
+// A flood from a viewer is taken a bounded share at each look: the door's
+// wait goes on between them, and every key arrives, in order.
+TEST_F(SpyLinkTest, AFloodOfKeysIsReadABoundedShareAtATime) {
+  ASSERT_TRUE(SpyListen(path, 3));
+  int viewer = ConnectTo(path);
+  ASSERT_GE(viewer, 0);
+  DoorLooks();
+  ASSERT_TRUE(SpyViewerAttached());
+  int size = 1 << 20;
+  ::setsockopt(viewer, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+  std::string flood;
+  for (int i = 0; i < 100000; ++i) flood += EncodeSpyMessage(kSpyKeys, std::string(1, static_cast<char>('a' + i % 26)));
+  std::thread sender([&] { (void)!::send(viewer, flood.data(), flood.size(), 0); });
+  std::string typed;
+  // Real time, however loaded the machine: the sender may start late.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int look = 0; typed.size() < 100000 && std::chrono::steady_clock::now() < deadline; ++look) {
+    TakeViewerKeys();
+    int waiting = 0;  // counted without another look at the viewer
+    while (LocalPeekKey(waiting) >= 0) ++waiting;
+    EXPECT_LE(static_cast<std::size_t>(waiting) * 4, kSpyReadPerLook + 4096) << "look " << look;
+    for (int i = 0; i < waiting; ++i) typed += static_cast<char>(LocalReadKey());
+    if (waiting == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  sender.join();
+  ASSERT_EQ(typed.size(), 100000u);
+  EXPECT_EQ(typed.substr(0, 27), "abcdefghijklmnopqrstuvwxyza");
+  EXPECT_TRUE(SpyViewerAttached());
   ::close(viewer);
 }
 
@@ -273,15 +364,86 @@ TEST_F(SpyLinkTest, AStaleSocketIsReplacedButNothingElseIsTouched) {
   EXPECT_TRUE(SpyListen(path, 3));
   SpyStop();
 
-  // A plain file of that name is the sysop's: no spy link, the file stays.
+  // A plain file of that name is the sysop's: no spy link, the file stays,
+  // and the door says why.
   std::ofstream(path) << "keep me";
-  EXPECT_FALSE(SpyListen(path, 3));
+  std::string why;
+  EXPECT_FALSE(SpyListen(path, 3, &why));
+  EXPECT_EQ(why, path + " is not a socket; it was left alone");
   EXPECT_TRUE(std::filesystem::is_regular_file(path));
   std::filesystem::remove(path);
 
   // A live socket belongs to another door on the node.
-  ASSERT_TRUE(SpyListen(path, 3));
-  SpyStop();
+  int live = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(::bind(live, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(live, 1), 0);
+  why.clear();
+  EXPECT_FALSE(SpyListen(path, 3, &why));
+  EXPECT_EQ(why, path + " is a socket in use (another door on the node?); it was not replaced");
+  ::close(live);
+}
+
+// The viewer attaches only to a socket itself, served by its own user or
+// root: a link or a file in its place (a home others can write to) is
+// refused with the reason.
+TEST_F(SpyLinkTest, TheViewerRefusesWhatIsNotTheDoorsOwnSocket) {
+  const std::string elsewhere = dir.path() + "ELSEWHERE.SOCK";
+  ASSERT_TRUE(SpyListen(elsewhere, 3));
+  ASSERT_EQ(::symlink(elsewhere.c_str(), path.c_str()), 0);
+  std::string error;
+  {
+    SpyClient client;
+    EXPECT_FALSE(client.Connect(path, error));
+    EXPECT_EQ(error, path + " is a symbolic link, not a door's spy socket: not attaching");
+  }
+  std::filesystem::remove(path);
+  std::ofstream(path) << "not a socket";
+  {
+    SpyClient client;
+    EXPECT_FALSE(client.Connect(path, error));
+    EXPECT_EQ(error, path + " is not a socket, not a door's spy socket: not attaching");
+  }
+  {
+    SpyClient client;  // the door's own socket is fine
+    EXPECT_TRUE(client.Connect(elsewhere, error)) << error;
+  }
+}
+
+// A socket served by a program of another user (not root) gets none of
+// the sysop's keys.
+TEST_F(SpyLinkTest, TheViewerRefusesASocketOfAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to listen as another user";
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::setuid(65534) != 0) ::_exit(2);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0) ::_exit(3);
+    (void)!::write(ready[1], "r", 1);
+    int peer = ::accept(fd, nullptr, nullptr);
+    char buffer[64];
+    while (peer >= 0 && ::read(peer, buffer, sizeof buffer) > 0) {
+    }
+    ::_exit(0);
+  }
+  char r = 0;
+  ASSERT_EQ(::read(ready[0], &r, 1), 1);
+  std::string error;
+  {
+    SpyClient client;
+    EXPECT_FALSE(client.Connect(path, error));
+  }
+  ::kill(child, SIGTERM);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(error, "the program at " + path + " runs as user 65534, neither you nor root: not attaching "
+                   "(your keys would go to it)");
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ CallerScreen::CallerScreen(int rows, int cols) : cols_(cols) {
 
 CallerScreen::~CallerScreen() { vterm_free(vt_); }
 
+void CallerScreen::EnableAlternateScreen() { vterm_screen_enable_altscreen(screen_, 1); }
+
 void CallerScreen::Reset() { vterm_screen_reset(screen_, 1); }
 
 void CallerScreen::Feed(const std::string& bytes) {

@@ -30,6 +30,10 @@ class CallerScreen {
   CallerScreen(const CallerScreen&) = delete;
   CallerScreen& operator=(const CallerScreen&) = delete;
 
+  // Keeps a second screen, as xterm does for full-screen programs (curses
+  // switches to it and back).
+  void EnableAlternateScreen();
+
   void Feed(const std::string& cp437Bytes);
   // Bytes that are UTF-8 already, as the door sends them to a UTF-8 caller.
   void FeedUtf8(const std::string& utf8Bytes);

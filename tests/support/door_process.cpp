@@ -84,7 +84,7 @@ DoorProcess::DoorProcess(const std::string& home, const std::vector<std::string>
   errorPath_ = home + ".stderr";
   int pair[2] = {-1, -1};
   std::string terminalName;
-  if (line == DoorLine::Terminal) {
+  if (line == DoorLine::Terminal || line == DoorLine::ForeignTerminal) {
     pair[0] = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (pair[0] < 0 || ::grantpt(pair[0]) != 0 || ::unlockpt(pair[0]) != 0)
       throw std::runtime_error("posix_openpt");
@@ -107,7 +107,9 @@ DoorProcess::DoorProcess(const std::string& home, const std::vector<std::string>
     if (!terminalName.empty()) {
       ::close(pair[0]);
       pair[0] = -1;
-      pair[1] = ::open(terminalName.c_str(), O_RDWR);  // becomes the controlling terminal
+      // The first terminal a session leader opens becomes its controlling
+      // terminal, unless O_NOCTTY says otherwise.
+      pair[1] = ::open(terminalName.c_str(), line == DoorLine::ForeignTerminal ? O_RDWR | O_NOCTTY : O_RDWR);
       if (pair[1] < 0) ::_exit(125);
       ::setenv("TERM", "xterm", 1);
     }

@@ -17,9 +17,11 @@ namespace testsupport {
 int RunProgram(const std::vector<std::string>& argv);
 
 // What the door gets as its standard input and output: a socketpair (a
-// host's stdio door), or a pseudo-terminal that is also its controlling
-// terminal (a sysop's terminal, an 80x25 window).
-enum class DoorLine { Socket, Terminal };
+// host's stdio door), a pseudo-terminal that is also its controlling
+// terminal (a sysop's terminal, an 80x25 window), or one that is not (a
+// terminal the door was started on from another session: its hang-up
+// sends the door no SIGHUP).
+enum class DoorLine { Socket, Terminal, ForeignTerminal };
 
 class DoorProcess {
  public:

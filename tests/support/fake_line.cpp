@@ -42,6 +42,11 @@ void FakeLine::Send(unsigned char byte) {
   queued.push_back(static_cast<char>(byte));
   ++totalOutput_;
   if (dropAfterOutput_ != 0 && totalOutput_ >= dropAfterOutput_) carrier = false;
+  const std::size_t n = dropAfterSending_.size();
+  if (n != 0 && queued.size() >= n && queued.compare(queued.size() - n, n, dropAfterSending_) == 0) {
+    carrier = false;
+    dropAfterSending_.clear();
+  }
 }
 
 unsigned char FakeLine::Receive() {

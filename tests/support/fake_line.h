@@ -23,6 +23,9 @@ class FakeLine : public platform::FossilDriver {
   void DropCarrier() { carrier = false; }
   // The caller hangs up once the door has sent `outputBytes` bytes in all.
   void DropCarrierAfterOutput(size_t outputBytes) { dropAfterOutput_ = outputBytes; }
+  // The caller hangs up as soon as the door has sent these bytes (the
+  // first request after a transfer, say); "" = never.
+  void DropCarrierAfterSending(const std::string& bytes) { dropAfterSending_ = bytes; }
 
   // Everything the door has sent and not purged, pushed or still queued.
   std::string Output() const { return sent + queued; }
@@ -58,6 +61,7 @@ class FakeLine : public platform::FossilDriver {
   };
   size_t totalOutput_ = 0;
   size_t dropAfterOutput_ = 0;  // 0 = never
+  std::string dropAfterSending_;
   std::deque<Arrival> input;
 };
 

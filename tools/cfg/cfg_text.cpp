@@ -278,6 +278,8 @@ bool SetField(const FieldSpec& f, const std::string& value, std::uint8_t* record
 }
 
 constexpr std::size_t kProtocolCountOffset = 307;
+constexpr std::size_t kListFormatsOffset = 152;
+constexpr unsigned kAllFormats = 0x1F;  // the five download formats
 
 const FieldSpec* FindField(const std::vector<FieldSpec>& fields, const std::string& key) {
   for (const FieldSpec& f : fields)
@@ -306,11 +308,27 @@ bool DumpConfig(const std::string& fileBytes, std::string& text, std::string& er
   if (pos < fileBytes.size())
     text += "\n# " + std::to_string(fileBytes.size() - pos) +
             " bytes after the last whole protocol record were left out\n";
+  for (const std::string& warning : ConfigWarnings(fileBytes)) text += "\n# " + warning + "\n";
   std::size_t records = (pos - session::kConfigBytes) / session::kProtocolBytes;
   if (bytes[kProtocolCountOffset] != records)
     text += "\n# ProtocolCount " + std::to_string(bytes[kProtocolCountOffset]) + " does not match the " +
             std::to_string(records) + " protocol records: correct it before building\n";
   return true;
+}
+
+std::vector<std::string> ConfigWarnings(const std::string& fileBytes) {
+  std::vector<std::string> warnings;
+  if (fileBytes.size() <= kListFormatsOffset) return warnings;
+  const auto formats = static_cast<unsigned char>(fileBytes[kListFormatsOffset]);
+  if ((formats & ~kAllFormats) != 0) {
+    std::string bits;
+    for (int bit = 5; bit < 8; ++bit)
+      if (formats & (1u << bit)) bits += (bits.empty() ? "" : ", ") + std::to_string(1u << bit);
+    warnings.push_back("ListFormats " + std::to_string(formats) + ": " + bits +
+                       " name no download format and are ignored (1 text, 2 Terminate, 4 Telix, "
+                       "8 Telemate, 16 Lync)");
+  }
+  return warnings;
 }
 
 bool BuildConfig(const std::string& text, std::string& fileBytes, std::string& error) {

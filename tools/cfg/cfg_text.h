@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace cfgtool {
 
@@ -16,5 +17,9 @@ bool DumpConfig(const std::string& fileBytes, std::string& text, std::string& er
 // `veldrix-cfg init`; a missing ProtocolCount is the number of sections.
 // On bad text returns false and an error naming the line.
 bool BuildConfig(const std::string& text, std::string& fileBytes, std::string& error);
+
+// Values the door takes only in part, one sentence each (ListFormats bits
+// above the five formats). `build` prints them, `dump` notes them.
+std::vector<std::string> ConfigWarnings(const std::string& fileBytes);
 
 }  // namespace cfgtool

@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
       return Fail(std::string("cannot read ") + argv[2] + " (error " + std::to_string(rc) + ")");
     if (text.size() > kLargestText) return Fail(std::string(argv[2]) + ": larger than 1 MB, not a configuration text");
     if (!cfgtool::BuildConfig(text, bytes, error)) return Fail(std::string(argv[2]) + ": " + error);
+    for (const std::string& warning : cfgtool::ConfigWarnings(bytes))
+      platform::WriteStderr("veldrix-cfg: warning: " + std::string(argv[2]) + ": " + warning + "\n");
     return Write(argv[3], bytes);
   }
   return Usage();

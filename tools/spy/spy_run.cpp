@@ -46,13 +46,13 @@ bool SendKeys(platform::SpyClient& client) {
   while (platform::LocalKeyPressed()) {
     unsigned char key = platform::LocalReadKey();
     if (key == kDetachKey) {
-      if (!keys.empty()) client.Send(platform::kSpyKeys, keys);
+      client.SendKeys(keys);
       return false;
     }
     keys += static_cast<char>(key);
     if (key == 0 && platform::LocalKeyPressed()) keys += static_cast<char>(platform::LocalReadKey());
   }
-  if (!keys.empty()) client.Send(platform::kSpyKeys, keys);
+  client.SendKeys(keys);  // a paste may be larger than one message takes
   return true;
 }
 
