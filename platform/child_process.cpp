@@ -2,7 +2,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -140,6 +142,40 @@ int ExitStatusOf(int status) {
   return 0x200;
 }
 
+// Without a relay the child has the line itself, and the door reads none
+// of it: it only watches the line for a hang-up while the child runs (a
+// program that ignores the line would otherwise keep the door past the
+// caller), and ends the child then, as the relay does. It returns when the
+// child has ended or been told to end.
+void WatchLineWhileChildRuns(pid_t pid, const ChildLine& line, const std::function<bool(bool)>& stop) {
+  // Readable once the child has ended (Linux 5.3 and later).
+  const int pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  for (;;) {
+    pollfd fds[3];
+    nfds_t count = 0;
+    fds[count++] = {line.inFd, POLLRDHUP, 0};
+    if (line.outFd != line.inFd) fds[count++] = {line.outFd, 0, 0};
+    const nfds_t atChild = count;
+    if (pidFd >= 0) fds[count++] = {pidFd, POLLIN, 0};
+    if (stop(false)) break;  // a signal that came before the wait
+    // Without a pidfd the child's end is looked for ten times a second.
+    const int ready = poll(fds, count, pidFd >= 0 ? -1 : 100);
+    if (ready < 0 && errno != EINTR) poll(nullptr, 0, 100);
+    if (ready < 0) continue;
+    bool gone = false;
+    for (nfds_t i = 0; i < atChild; ++i) gone = gone || (fds[i].revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL));
+    if (gone) {
+      stop(true);
+      break;
+    }
+    siginfo_t info{};
+    if (pidFd >= 0 ? fds[atChild].revents != 0
+                   : waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+      break;
+  }
+  if (pidFd >= 0) close(pidFd);
+}
+
 // A shell that does not exec the last program of its command (dash, the
 // Debian /bin/sh) reports a program ended by signal n as its own exit code
 // 128 + n, where bash, having exec'ed it, ends by the signal itself: both
@@ -198,6 +234,8 @@ ChildRun RunChild(const std::string& interpreter, const std::string& command,
   if (relayed && !startFailed) {
     if (tty) MakeRawForRelay(line.inFd, saved);
     RelayWhileChildRuns(pid, doorEnd.Fd(), line, stop);
+  } else if (!startFailed && line.inFd >= 0) {
+    WatchLineWhileChildRuns(pid, line, stop);
   }
   int status = 0;
   stop(false);  // a signal that came before the wait is not lost

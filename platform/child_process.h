@@ -54,8 +54,9 @@ struct ChildRun {
 // so a host ending the door does not wait for a transfer to finish.
 // With a relay, the door's end of the child's channel and the line are
 // relayed until the child ends (a tty line raw meanwhile), and the child's
-// last bytes reach the line before RunChild returns; a hang-up of the line
-// ends the child the same way as a stop.
+// last bytes reach the line before RunChild returns. Without one the line
+// is the child's, and the door only watches it. Either way a hang-up of
+// the line ends the child the same way as a stop.
 ChildRun RunChild(const std::string& interpreter, const std::string& command,
                   const ChildLine& line, const std::function<bool()>& stopAsked = {});
 

@@ -70,11 +70,33 @@ std::string ExistingEntry(const std::string& result, const std::string& part) {
   return FindCaseless(result.empty() ? "." : result, part);
 }
 
+// The common cases cost one or two looks instead of one per component: a
+// name without backslashes that exists as given, and one whose directory
+// exists as given (the last component is then matched as the walk would).
+bool ResolvedQuickly(const std::string& name, std::string& resolved) {
+  if (name.find('\\') != std::string::npos) return false;
+  if (Exists(name)) {
+    resolved = name;
+    return true;
+  }
+  std::size_t slash = name.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+  std::string last = name.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (last.empty() || last == "." || last == "..") return false;
+  struct stat st;
+  if (!dir.empty() && (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) return false;
+  std::string match = FindCaseless(dir.empty() ? "." : dir, last);
+  resolved = dir + (match.empty() ? last : match);
+  return true;
+}
+
 }  // namespace
 
 std::string ResolvePath(const std::string& dosName) {
   const std::string& name = dosName;
   if (name.empty()) return name;
+  std::string quick;
+  if (ResolvedQuickly(name, quick)) return quick;
 
   std::string result;
   std::size_t pos = 0;
@@ -178,7 +200,8 @@ int OpenChecked(DosFile& file, int flags, mode_t mode, Accept accept, bool writi
     file.fd = -1;
     return kAccessDenied;
   }
-  ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+  // (A regular file never blocks, with or without the flag.)
+  if (!S_ISREG(st.st_mode)) ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
   return 0;
 }
 
@@ -364,11 +387,11 @@ int ReadTextLines(const std::string& dosName, std::vector<std::string>& lines, s
   bool pending = false;
   bool afterCr = false;  // a LF right after a CR ends no second line
   bool ended = false;
-  std::vector<char> buffer(1 << 20);
+  char buffer[65536];
   while (!ended && lines.size() < maxLines) {
     if (EndSignalled() || HangupSignals() != hangups) break;
     std::size_t got = 0;
-    rc = FileRead(file, buffer.data(), buffer.size(), got);
+    rc = FileRead(file, buffer, sizeof buffer, got);
     if (rc != 0 || got == 0) break;
     for (std::size_t i = 0; i < got && !ended; ++i) {
       char c = buffer[i];

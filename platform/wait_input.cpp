@@ -56,9 +56,11 @@ void Report(const std::vector<struct pollfd>& fds) {
 // without a descriptor (a test's) is asked for its status instead.
 void VirtualWait(int maxMs, bool withLine) {
   const bool askLine = withLine && TheFossilDriver().InputFd() < 0;
+  // The descriptors change only when the door acts on one, after the wait.
+  std::vector<struct pollfd> fds = WaitedFds(withLine);
   for (int slept = 0; slept < maxMs; ++slept) {
     if ((askLine && TheFossilDriver().Status().DataReady) || LocalKeyPressed()) return;
-    std::vector<struct pollfd> fds = WaitedFds(withLine);
+    for (struct pollfd& p : fds) p.revents = 0;
     if (!fds.empty() && poll(fds.data(), fds.size(), 0) > 0) {
       Report(fds);
       return;

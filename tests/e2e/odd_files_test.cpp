@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "tests/support/door_files.h"
 #include "tests/support/door_process.h"
 #include "tests/support/scratch_dir.h"
 
@@ -24,22 +25,8 @@ class OddFilesTest : public ::testing::Test {
   std::string home = dir.path();
 
   void SetUp() override {
-    dir.Write("cfg.txt", "BbsName = \"Test Board\"\nShowLogo = true\n");
-    ASSERT_EQ(testsupport::RunProgram({testsupport::ProgramPath("veldrix-cfg"), "build", home + "cfg.txt",
-                                       home + "VELDRIX.CFG"}),
-              0);
-    std::string text;
-    for (int line = 1; line <= 20; ++line) {
-      std::string value = "0";
-      if (line == 1) value = "COM1:";
-      if (line == 2) value = "28800";
-      if (line == 10) value = "ANN LEE";
-      if (line == 15) value = "20";
-      if (line == 19) value = "60";
-      if (line == 20) value = "GR";
-      text += value + "\r\n";
-    }
-    dir.Write("DOOR.SYS", text);
+    dir.Write("VELDRIX.CFG", testsupport::ConfigFromText("BbsName = \"Test Board\"\nShowLogo = true\n"));
+    dir.Write("DOOR.SYS", testsupport::DoorSysText());
   }
 
   // Past the logo's pause to the list; false when the door never gets there.
