@@ -356,6 +356,19 @@ int MakeDir(const std::string& dosName) {
   return ::mkdir(path.c_str(), 0777) != 0 ? Fail(true) : 0;
 }
 
+int ListFiles(const std::string& dosDir, std::vector<std::string>& names) {
+  names.clear();
+  std::string path = ResolvePath(dosDir);
+  const OpenDirectory dir = OpenDirectoryAt(path);
+  if (!dir) return Fail(false);
+  while (dirent* entry = ::readdir(dir.get())) {
+    std::string name = entry->d_name;
+    struct stat info {};
+    if (::stat((path + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+  }
+  return 0;
+}
+
 int ReadWholeFile(const std::string& dosName, std::string& bytes, std::size_t maxBytes) {
   bytes.clear();
   DosFile file;

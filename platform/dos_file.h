@@ -85,6 +85,9 @@ void FileRelease(DosFile& file);
 [[nodiscard]] int FileRename(const std::string& fromDosName, const std::string& toDosName);
 [[nodiscard]] int FileDelete(const std::string& dosName);
 [[nodiscard]] int MakeDir(const std::string& dosName);
+// The names of the plain files in a directory (no directories, no links
+// that lead elsewhere than to a file), in no particular order.
+[[nodiscard]] int ListFiles(const std::string& dosDir, std::vector<std::string>& names);
 
 // Reads a text file (a regular file, see FileOpenText) as lines, accepting
 // CR LF and LF endings (and a lone CR); a Ctrl-Z ends the text as it did

@@ -27,7 +27,7 @@ std::int32_t DayNumber(int year, int month, int day) {
                                     1721119);
 }
 
-std::string DayText(std::int32_t day) {
+CalendarDay DayDate(std::int32_t day) {
   std::int64_t j = 4 * (static_cast<std::int64_t>(day) - 1721119) - 1;
   std::int64_t century = j / 146097;
   std::int64_t r = j % 146097;
@@ -42,11 +42,15 @@ std::string DayText(std::int32_t day) {
     m -= 12;
   }
   m += 3;
-  std::int64_t year = 100 * century + yy;
+  return CalendarDay{static_cast<int>(100 * century + yy), static_cast<int>(m), static_cast<int>(d)};
+}
+
+std::string DayText(std::int32_t day) {
+  CalendarDay date = DayDate(day);
   // A day before the calendar's start gives a month outside the table;
   // it is shown as the nearest month rather than read outside the table.
-  int month = m < 1 ? 1 : m > 12 ? 12 : static_cast<int>(m);
-  return TwoDigits(d) + "-" + kMonths[month - 1] + "-" + TwoDigits(year);
+  int month = date.month < 1 ? 1 : date.month > 12 ? 12 : date.month;
+  return TwoDigits(date.day) + "-" + kMonths[month - 1] + "-" + TwoDigits(date.year);
 }
 
 std::int32_t Today() {

@@ -131,6 +131,18 @@ int WriteDatBlock(const std::string& datPath, int number, const CommentBlock& bl
                  bytes.size());
 }
 
+int WriteDatBlocks(const std::string& datPath, int first, const std::vector<CommentBlock>& blocks) {
+  if (blocks.empty()) return 0;
+  std::string bytes;
+  bytes.reserve(blocks.size() * kCommentBytes);
+  for (const CommentBlock& block : blocks) {
+    CommentBytes b = EncodeComment(block);
+    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+  return WriteAt(datPath, static_cast<std::int64_t>(first - 1) * kCommentBytes,
+                 reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
 int TruncateDat(const std::string& datPath, int count) {
   return TruncateTo(datPath, static_cast<std::int64_t>(count) * kCommentBytes);
 }

@@ -30,6 +30,8 @@ int DatBlockCount(const std::string& datPath, int& count);
 int ReadDatBlock(const std::string& datPath, int number, CommentBlock& block);
 int ReadDatBytes(const std::string& datPath, int number, CommentBytes& bytes);
 int WriteDatBlock(const std::string& datPath, int number, const CommentBlock& block);
+// Blocks first, first + 1, ... in one write (many new blocks at the end).
+int WriteDatBlocks(const std::string& datPath, int first, const std::vector<CommentBlock>& blocks);
 // Cuts the file after `count` blocks.
 int TruncateDat(const std::string& datPath, int count);
 int TruncateIdx(const std::string& idxPath, int count);

@@ -5,6 +5,7 @@
 #include "door/records/byte_fields.h"
 #include "door/records/day_number.h"
 #include "door/session/exit_door.h"
+#include "door/records/in_use_lock.h"
 #include "door/term/input.h"
 #include "door/term/output.h"
 #include "door/term/prompts.h"
@@ -19,13 +20,11 @@ namespace session {
 namespace {
 
 constexpr int kFlagBytes = 6;
-// Two advisory locks on INUSE.FLG, past its six bytes (which stay as they
-// were): every running session holds a shared lock on the session byte, so
-// a node that can lock it exclusively knows no writer is alive; the check
-// byte is held exclusively while a node reads and writes the flag, so two
-// nodes started at the same instant take turns and only one gets in.
-constexpr std::int64_t kSessionByte = kInUseSessionByte;
-constexpr std::int64_t kCheckByte = kInUseCheckByte;
+// The locks of door/records/in_use_lock.h: the check byte makes two nodes
+// started at the same instant take turns, the session byte tells whether
+// the flag's writer is alive.
+constexpr std::int64_t kSessionByte = store::kInUseSessionByte;
+constexpr std::int64_t kCheckByte = store::kInUseCheckByte;
 constexpr int kDayMinutes = 1440;
 
 InUseState inUse;
@@ -55,16 +54,6 @@ void Lock(platform::DosFile& flag, std::int64_t byte, platform::LockKind kind) {
   Check(platform::FileLock(flag, byte, 1, kind, true, got));
 }
 
-// Opens INUSE.FLG with the check lock held. A flag removed or replaced
-// while this node waited for the lock is opened again.
-void OpenFlagForCheck(platform::DosFile& flag) {
-  for (;;) {
-    Check(platform::FileOpenOrCreate(flag, InUseFlagPath(), &inUse.Created));
-    Lock(flag, kCheckByte, platform::LockKind::Exclusive);
-    if (platform::FileStillNamed(flag, InUseFlagPath())) return;
-    platform::FileRelease(flag);
-  }
-}
 
 std::string ReadFlag(platform::DosFile& flag) {
   std::string bytes(kFlagBytes, '\0');
@@ -192,11 +181,11 @@ void CheckInUse() {
   int nowMinute = NowMinute();
   InUseExpiry mine = ExpiryAfter(today, nowMinute, term::TimeRemaining());
   platform::DosFile& flag = inUse.File;
-  OpenFlagForCheck(flag);
+  Check(store::OpenInUseFlagForCheck(flag, InUseFlagPath(), &inUse.Created));
   if (FlagHoldsDoor(DecodeInUseFlag(ReadFlag(flag)), today, nowMinute)) {
-    bool writerGone = false;
-    Check(platform::FileLock(flag, kSessionByte, 1, platform::LockKind::Exclusive, false, writerGone));
-    if (!writerGone) {
+    bool writerAlive = false;
+    Check(store::SessionHoldsFlag(flag, writerAlive));
+    if (writerAlive) {
       platform::FileRelease(flag);
       RefuseCaller();
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "door/records/in_use_lock.h"
 #include "platform/dos_file.h"
 
 namespace session {
@@ -61,7 +62,7 @@ void ReleaseInUseFlag();
 // lock at kInUseCheckByte.
 int InUseFlagDescriptor();
 // A running session holds a shared lock on kInUseSessionByte.
-constexpr std::int64_t kInUseCheckByte = 17;
-constexpr std::int64_t kInUseSessionByte = 16;
+constexpr std::int64_t kInUseCheckByte = store::kInUseCheckByte;
+constexpr std::int64_t kInUseSessionByte = store::kInUseSessionByte;
 
 }  // namespace session

@@ -1,0 +1,1 @@
+set(test_libraries veldrix_list)
