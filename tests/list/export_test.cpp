@@ -2,6 +2,7 @@
 // sysop or another board reads them.
 #include <nlohmann/json.hpp>
 
+#include "platform/crc32.h"
 #include "tests/list/list_fixture.h"
 #include "tools/list/board_csv.h"
 
@@ -30,7 +31,7 @@ TEST_F(ListTest, JsonCarriesEveryFieldTheCommentAndTheAd) {
   EXPECT_EQ(b["pay"], false);
   EXPECT_EQ(b["addedBy"], "Some Caller");
   EXPECT_EQ(b["comment"], nlohmann::json({"Two lines, no waiting.", "", "Third \xE2\x96\x91 line", "", ""}));
-  EXPECT_EQ(b["ad"]["id"], store::HexId(listtool::AdCrc32("\x1B[1;31mAD\r\n")));
+  EXPECT_EQ(b["ad"]["id"], store::HexId(platform::Crc32("\x1B[1;31mAD\r\n")));
   EXPECT_EQ(b["ad"]["data"], listtool::Base64Encode("\x1B[1;31mAD\r\n"));
   EXPECT_TRUE(doc["boards"][1]["ad"].is_null());
 }
