@@ -73,6 +73,10 @@ TEST_F(ListTest, BadCommandLinesAreRefusedWithUsage) {
   EXPECT_NE(err.find("xml"), std::string::npos) << err;
   EXPECT_EQ(Run({"frobnicate"}), 2);
   EXPECT_EQ(Run({"import"}), 2);
+  EXPECT_EQ(Run({"export"}, home / "no-such-home"), 2);
+  EXPECT_NE(err.find("no-such-home"), std::string::npos) << err;
+  EXPECT_EQ(Run({"import", "theirs.json"}, home / "no-such-home"), 2);
+  EXPECT_FALSE(home.Exists("no-such-home"));
   EXPECT_EQ(Run({"export", "--help"}), 0);
   EXPECT_NE(out.find("--format"), std::string::npos) << out;
 }
