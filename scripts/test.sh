@@ -18,7 +18,8 @@ echo "== every test program whole, shuffled"
 # its tests in one process, in a shuffled order, so a test that leans on
 # what another left behind fails: once with a fixed seed (twice over, but
 # for the slow end-to-end program) and once with a seed drawn now, printed
-# so that a failure can be repeated.
+# so that a failure can be repeated. A program that hangs is ended after
+# 15 minutes (the slowest takes about one) and counts as failed.
 seed=$(( $(od -An -N2 -tu2 /dev/urandom) % 99999 + 1 ))
 echo "random seed $seed"
 # The programs of today's test folders (an old build may hold others).
@@ -32,7 +33,7 @@ for folder in tests/*/; do
 done | xargs -P"$(nproc)" -L1 sh -c '
   cd build && export VELDRIX_BIN="$PWD/bin"
   out=$(mktemp)
-  if ! "bin/$0" --gtest_shuffle "$@" --gtest_brief=1 >"$out" 2>&1; then
+  if ! timeout -k 10 900 "bin/$0" --gtest_shuffle "$@" --gtest_brief=1 >"$out" 2>&1; then
     cat "$out"
     echo "FAILED: (cd build && VELDRIX_BIN=\$PWD/bin bin/$0 --gtest_shuffle $*)"
     rm -f "$out"

@@ -24,6 +24,7 @@
 #include "door/records/bbs_record.h"
 #include "door/records/hex_id.h"
 #include "door/records/list_files.h"
+#include "platform/crc32.h"
 #include "tools/list/field_text.h"
 #include "tools/list/list_run.h"
 
@@ -77,7 +78,7 @@ void MakeList(const std::string& home, int ads) {
       line = "A comment line of the board " + Name(i) + ", as long as callers write them.";
     if (i < ads) {
       std::string ad = Ad(i);
-      r.AdId = listtool::AdCrc32(ad);
+      r.AdId = platform::Crc32(ad);
       std::FILE* f = std::fopen(store::AdFileName(home, r.AdId).c_str(), "wb");
       std::fwrite(ad.data(), 1, ad.size(), f);
       std::fclose(f);

@@ -20,6 +20,7 @@
 #include "door/term/output.h"
 #include "door/term/prompts.h"
 #include "platform/console.h"
+#include "platform/crc32.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
 #include "platform/file_tree.h"
@@ -85,7 +86,7 @@ void LocalUpload(int i) {
     Finish(" Invalid Path/File Name.\r\n\r\n ");
     return;
   }
-  const std::uint32_t crc = FileCrc32(path);
+  const std::uint32_t crc = platform::FileCrc32(path);
   const std::string target = store::AdFileName(platform::HomeDir(), crc);
   if (!platform::FileExists(target)) browser::CopyFile(path, target);
   Stores(i, crc);
@@ -194,7 +195,7 @@ void RemoteUpload(int i, const session::ProtocolRecord& protocol) {
   term::SendTinted(" File Name : " + browser::UpperCase(FileNameOf(f)) + "\r\n");
   term::SendTinted(" File Size : " + std::to_string(log.Bytes) + " bytes\r\n");
   term::SendTinted(" CPS       : " + std::to_string(log.Cps) + "\r\n\r\n");
-  const std::uint32_t crc = FileCrc32(f);
+  const std::uint32_t crc = platform::FileCrc32(f);
   StoreReceived(f, store::AdFileName(platform::HomeDir(), crc), receiving);
   Stores(i, crc);
   session::WriteLog("[" + protocol.Title.str() + "]  User uploaded " + LogSafe(f));

@@ -1,7 +1,5 @@
 #include "door/export/transfer_log.h"
 
-#include <zlib.h>
-
 #include <vector>
 
 #include "door/context/number_text.h"
@@ -19,11 +17,6 @@ constexpr int kWords = 12;
 // path is longer than either, so the words are kept whole and the line is
 // cut only where no path could reach.
 constexpr std::size_t kLineLength = 8192;
-
-// The running CRC-32 of `n` more bytes, through zlib.
-std::uint32_t Update(std::uint32_t crc, const char* bytes, std::size_t n) {
-  return static_cast<std::uint32_t>(crc32_z(crc, reinterpret_cast<const Bytef*>(bytes), n));
-}
 
 }  // namespace
 
@@ -58,24 +51,6 @@ TransferLog ReadTransferLog() {
   platform::CheckIo(platform::ReadTextLines(path, lines), "ReadTransferLog");
   session::DeleteFile(path);
   return ParseTransferLine(lines.empty() ? std::string() : lines[0]);
-}
-
-std::uint32_t Crc32(const std::string& bytes) { return Update(0, bytes.data(), bytes.size()); }
-
-std::uint32_t FileCrc32(const std::string& path) {
-  platform::DosFile file;
-  platform::CheckIo(platform::FileOpen(file, path, platform::OpenMode::Read), "FileCrc32");
-  std::uint32_t crc = 0;
-  char block[4096];
-  for (;;) {
-    std::size_t got = 0;
-    int rc = platform::FileRead(file, block, sizeof block, got);
-    platform::CheckIo(rc, "FileCrc32");  // the file closes as the fault unwinds
-    if (got == 0) break;
-    crc = Update(crc, block, got);
-  }
-  platform::FileRelease(file);
-  return crc;
 }
 
 }  // namespace exporting

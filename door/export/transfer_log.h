@@ -1,5 +1,5 @@
 // The transfer log: the one line a DSZ-style protocol writes into the file
-// named by DSZLOG, and the CRC-32 that names received advertisements.
+// named by DSZLOG.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +20,5 @@ struct TransferLog {
 TransferLog ReadTransferLog();
 // The words of a log line as the protocol wrote it.
 TransferLog ParseTransferLine(const std::string& line);
-
-// CRC-32 (reflected polynomial 0xEDB88320, as PKZIP computes it) of the
-// file's bytes; an empty file gives 0. A file that cannot be read ends the
-// door as a run-time fault.
-std::uint32_t FileCrc32(const std::string& path);
-std::uint32_t Crc32(const std::string& bytes);
 
 }  // namespace exporting

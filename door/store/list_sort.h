@@ -7,9 +7,10 @@ namespace store {
 // rewritten at a normal exit.
 void MarkUnsorted();
 
-// Bubble-sorts the entries by name (a..z compared as upper case over the
-// shorter name's length, so a name that is a prefix of another stays where
-// it is), clears NeedsSort and rewrites VELDRIX.IDX. The view is not rebuilt.
+// Sorts the entries in name order (store::NameOrder: a..z compared as upper
+// case over the shorter name's length, so a name that is a prefix of
+// another stays where it is), clears NeedsSort and rewrites VELDRIX.IDX.
+// The view is not rebuilt.
 void SortList();
 
 }  // namespace store

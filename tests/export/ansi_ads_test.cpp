@@ -15,6 +15,7 @@
 #include "door/term/input.h"
 #include "door/term/multitasker.h"
 #include "door/term/prompts.h"
+#include "platform/crc32.h"
 #include "platform/environment.h"
 #include "platform/local_keyboard.h"
 #include "tests/export/export_fixture.h"
@@ -115,7 +116,7 @@ class AnsiAdsTest : public ExportTest {
     std::sort(names.begin(), names.end());
     return names;
   }
-  std::string AdFile() { return store::HexId(exporting::Crc32(kAd)) + ".DAT"; }
+  std::string AdFile() { return store::HexId(platform::Crc32(kAd)) + ".DAT"; }
 
   testsupport::ScopedEnv env;
 };
@@ -127,12 +128,12 @@ TEST_F(AnsiAdsTest, UploadedAdIsStoredByItsCrcAndSharedBetweenBoards) {
   EXPECT_TRUE(Shown(" File Size : " + std::to_string(kAd.size()) + " bytes"));
   EXPECT_TRUE(Shown(" CPS       : 240"));
   EXPECT_TRUE(Shown(" Transfer Complete."));
-  EXPECT_EQ(Entry(2).AdId, exporting::Crc32(kAd));
+  EXPECT_EQ(Entry(2).AdId, platform::Crc32(kAd));
   EXPECT_EQ(DataFiles(), std::vector<std::string>{AdFile()});
   EXPECT_EQ(HomeFile("DATA/" + AdFile()), kAd);
   store::BbsRecord saved;
   ASSERT_EQ(store::ReadIdxRecord(store::IdxPath(), 2, saved), 0);
-  EXPECT_EQ(saved.AdId, exporting::Crc32(kAd));
+  EXPECT_EQ(saved.AdId, platform::Crc32(kAd));
   EXPECT_TRUE(LogHas("User uploaded ANSI ad for BBS \"Board 02\"."));
   EXPECT_TRUE(LogHas("[Zmodem]  User uploaded " + home + "DATA/UPLOAD1/HARBOUR.ANS"));
   EXPECT_TRUE(LogHas("fakeup " + home + "DATA/UPLOAD1/"));
@@ -207,7 +208,7 @@ TEST_F(AnsiAdsTest, EveryFileAnUploadBroughtButTheAdIsRemoved) {
     if (c.hangUp) line.DropCarrierAfterSending("\x1b[6n");
     const int result = Upload(1);
     EXPECT_EQ(result, c.hangUp ? -1 : 0);
-    EXPECT_EQ(Entry(1).AdId, c.stored ? exporting::Crc32(kAd) : 0u) << browsertest::Visible(Sent());
+    EXPECT_EQ(Entry(1).AdId, c.stored ? platform::Crc32(kAd) : 0u) << browsertest::Visible(Sent());
     std::vector<std::string> expected{"OTHER.TXT"};
     if (c.stored) expected.insert(expected.begin(), AdFile());
     EXPECT_EQ(DataFiles(), expected);
@@ -259,7 +260,7 @@ TEST_F(AnsiAdsTest, TheNamedFileIsStoredAsACopyUnlessTheUploadBroughtIt) {
     ClearSent();
     EXPECT_EQ(Upload(1), 0);
     EXPECT_TRUE(Shown(" Transfer Complete.")) << browsertest::Visible(Sent());
-    EXPECT_EQ(Entry(1).AdId, exporting::Crc32(kAd));
+    EXPECT_EQ(Entry(1).AdId, platform::Crc32(kAd));
     EXPECT_EQ(DataFiles(), (std::vector<std::string>{AdFile(), "KEEP.ANS"}));
     struct stat st;
     ASSERT_EQ(::lstat(stored.c_str(), &st), 0);
@@ -274,7 +275,7 @@ TEST_F(AnsiAdsTest, TheNamedFileIsStoredAsACopyUnlessTheUploadBroughtIt) {
   }
   Fake("NAME", "ESC\x1b[2JNAME.ANS");
   EXPECT_EQ(Upload(2), 0);
-  EXPECT_EQ(Entry(2).AdId, exporting::Crc32(kAd));
+  EXPECT_EQ(Entry(2).AdId, platform::Crc32(kAd));
   const std::string log = LogText();
   EXPECT_EQ(log.find('\x1b'), std::string::npos);
   EXPECT_NE(log.find("UPLOAD1/ESC\\x1B[2JNAME.ANS"), std::string::npos) << log;
@@ -283,7 +284,7 @@ TEST_F(AnsiAdsTest, TheNamedFileIsStoredAsACopyUnlessTheUploadBroughtIt) {
 TEST_F(AnsiAdsTest, AdOfExactlyTheLimitIsTaken) {
   session::WritableConfig().MaxAdSize = static_cast<std::uint16_t>(kAd.size());
   EXPECT_EQ(Upload(1), 0);
-  EXPECT_EQ(Entry(1).AdId, exporting::Crc32(kAd));
+  EXPECT_EQ(Entry(1).AdId, platform::Crc32(kAd));
 }
 
 TEST_F(AnsiAdsTest, ProtocolMissingIsToldAndLogged) {
@@ -318,7 +319,7 @@ TEST_F(AnsiAdsTest, LocalSysopCopiesAFileWithoutSizeLimit) {
   // and the log names the file really used.
   testsupport::ChangeDir elsewhere("/");
   EXPECT_EQ(Upload(1, "ad.ans\r"), 0);
-  EXPECT_EQ(Entry(1).AdId, exporting::Crc32(kAd));
+  EXPECT_EQ(Entry(1).AdId, platform::Crc32(kAd));
   EXPECT_EQ(DataFiles(), std::vector<std::string>{AdFile()});
   EXPECT_EQ(HomeFile("ad.ans"), kAd);  // copied, not moved
   EXPECT_TRUE(LogHas("User uploaded file locally to directory " + home + "ad.ans."));
@@ -326,7 +327,7 @@ TEST_F(AnsiAdsTest, LocalSysopCopiesAFileWithoutSizeLimit) {
   Entry(1).AdId = 0;
   store::SaveEntry(1);
   EXPECT_EQ(Upload(1, "./DATA/../ad.ans\r"), 0);
-  EXPECT_EQ(Entry(1).AdId, exporting::Crc32(kAd));
+  EXPECT_EQ(Entry(1).AdId, platform::Crc32(kAd));
   EXPECT_TRUE(LogHas("User uploaded file locally to directory " + home + "ad.ans."));
   EXPECT_EQ(Upload(2, "missing.ans\r"), 0);
   EXPECT_EQ(Entry(2).AdId, 0u);
@@ -336,7 +337,7 @@ TEST_F(AnsiAdsTest, LocalSysopCopiesAFileWithoutSizeLimit) {
 
 TEST_F(AnsiAdsTest, ViewShowsTheAdOrForgetsAMissingOne) {
   WriteFile("DATA/" + AdFile(), kAd);
-  Entry(1).AdId = exporting::Crc32(kAd);
+  Entry(1).AdId = platform::Crc32(kAd);
   Entry(2).AdId = 0x12345678;
   store::SaveEntry(1);
   store::SaveEntry(2);

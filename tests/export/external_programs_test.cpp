@@ -20,6 +20,7 @@
 #include "door/store/list_view.h"
 #include "door/term/input.h"
 #include "door/term/multitasker.h"
+#include "platform/crc32.h"
 #include "platform/dos_file.h"
 #include "platform/fossil_driver.h"
 #include "tests/export/export_fixture.h"
@@ -314,10 +315,10 @@ TEST_F(ExternalProgramsTest, FileCrc32IsThePkzipCrc) {
   std::string big;
   for (int i = 0; i < 10000; ++i) big += static_cast<char>(i * 7);
   WriteFile("BIG", big);
-  EXPECT_EQ(exporting::FileCrc32(home + "EMPTY"), 0u);
-  EXPECT_EQ(exporting::FileCrc32(home + "DIGITS"), 0xCBF43926u);
-  EXPECT_EQ(exporting::FileCrc32(home + "BIG"), exporting::Crc32(big));
-  EXPECT_EQ(exporting::Crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
+  EXPECT_EQ(platform::FileCrc32(home + "EMPTY"), 0u);
+  EXPECT_EQ(platform::FileCrc32(home + "DIGITS"), 0xCBF43926u);
+  EXPECT_EQ(platform::FileCrc32(home + "BIG"), platform::Crc32(big));
+  EXPECT_EQ(platform::Crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
 }
 
 // The advertisements the tests upload keep the CRC-32 (and so the AdId and
@@ -339,8 +340,8 @@ class AdCrcTest : public ExternalProgramsTest, public ::testing::WithParamInterf
 
 TEST_P(AdCrcTest, KeepsItsValue) {
   WriteFile("AD", GetParam().bytes);
-  EXPECT_EQ(exporting::FileCrc32(home + "AD"), GetParam().crc);
-  EXPECT_EQ(exporting::Crc32(GetParam().bytes), GetParam().crc);
+  EXPECT_EQ(platform::FileCrc32(home + "AD"), GetParam().crc);
+  EXPECT_EQ(platform::Crc32(GetParam().bytes), GetParam().crc);
 }
 
 INSTANTIATE_TEST_SUITE_P(

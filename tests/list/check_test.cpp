@@ -1,6 +1,7 @@
 // check and check --repair on damaged lists: each damage is named, mended
 // without guessing, and the list is sound afterwards with every comment and
 // ad still with its own board.
+#include "platform/crc32.h"
 #include "tests/list/list_fixture.h"
 
 namespace {
@@ -32,14 +33,14 @@ void OrphanBlocks(std::vector<store::BbsRecord>&, std::vector<store::CommentBloc
   b.push_back(listtest::Comment({"nobody's either"}));
 }
 void MissingAd(std::vector<store::BbsRecord>&, std::vector<store::CommentBlock>&, ListTest& t) {
-  std::remove((t.home / ("DATA/" + store::HexId(listtool::AdCrc32("AD-G")) + ".DAT")).c_str());
+  std::remove((t.home / ("DATA/" + store::HexId(platform::Crc32("AD-G")) + ".DAT")).c_str());
 }
 void CommentNoPastTheEnd(std::vector<store::BbsRecord>& r, std::vector<store::CommentBlock>&, ListTest&) {
   r[1].CommentNo = 9;
 }
 void NoCreated(std::vector<store::BbsRecord>& r, std::vector<store::CommentBlock>&, ListTest&) { r[0].Created = 0; }
 void UnusedAdFile(std::vector<store::BbsRecord>&, std::vector<store::CommentBlock>&, ListTest& t) {
-  t.home.Write("DATA/" + store::HexId(listtool::AdCrc32("OLD AD")) + ".DAT", "OLD AD");
+  t.home.Write("DATA/" + store::HexId(platform::Crc32("OLD AD")) + ".DAT", "OLD AD");
 }
 
 const Damage kDamages[] = {
@@ -89,7 +90,7 @@ TEST_F(ListTest, EachDamageIsNamedAndMended) {
     }
     EXPECT_EQ(CommentOf(now[2]), d.damage == ShareBlock ? "beta" : "gamma");
     EXPECT_EQ(now[0].Created, d.damage == NoCreated ? now[0].Verified : listtest::TestToday() - 40);
-    EXPECT_EQ(now[2].AdId, d.damage == MissingAd ? 0u : listtool::AdCrc32("AD-G"));
+    EXPECT_EQ(now[2].AdId, d.damage == MissingAd ? 0u : platform::Crc32("AD-G"));
     int blocksLeft = static_cast<int>(home.Size("VELDRIX.DAT") / store::kCommentBytes);
     EXPECT_EQ(blocksLeft, d.damage == CommentNoPastTheEnd ? 2 : 3);
   }

@@ -2,6 +2,7 @@
 // sysop or another board reads them.
 #include <nlohmann/json.hpp>
 
+#include "platform/crc32.h"
 #include "tests/list/list_fixture.h"
 #include "tools/list/board_csv.h"
 
@@ -30,7 +31,7 @@ TEST_F(ListTest, JsonCarriesEveryFieldTheCommentAndTheAd) {
   EXPECT_EQ(b["pay"], false);
   EXPECT_EQ(b["addedBy"], "Some Caller");
   EXPECT_EQ(b["comment"], nlohmann::json({"Two lines, no waiting.", "", "Third \xE2\x96\x91 line", "", ""}));
-  EXPECT_EQ(b["ad"]["id"], store::HexId(listtool::AdCrc32("\x1B[1;31mAD\r\n")));
+  EXPECT_EQ(b["ad"]["id"], store::HexId(platform::Crc32("\x1B[1;31mAD\r\n")));
   EXPECT_EQ(b["ad"]["data"], listtool::Base64Encode("\x1B[1;31mAD\r\n"));
   EXPECT_TRUE(doc["boards"][1]["ad"].is_null());
 }
@@ -73,6 +74,10 @@ TEST_F(ListTest, BadCommandLinesAreRefusedWithUsage) {
   EXPECT_NE(err.find("xml"), std::string::npos) << err;
   EXPECT_EQ(Run({"frobnicate"}), 2);
   EXPECT_EQ(Run({"import"}), 2);
+  EXPECT_EQ(Run({"export"}, home / "no-such-home"), 2);
+  EXPECT_NE(err.find("no-such-home"), std::string::npos) << err;
+  EXPECT_EQ(Run({"import", "theirs.json"}, home / "no-such-home"), 2);
+  EXPECT_FALSE(home.Exists("no-such-home"));
   EXPECT_EQ(Run({"export", "--help"}), 0);
   EXPECT_NE(out.find("--format"), std::string::npos) << out;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/crc32.h"
 #include "tests/list/list_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
@@ -107,15 +108,15 @@ TEST_F(ListTest, TheWebPageShowsEveryBoardAndEveryAdPictureInABrowser) {
   for (const Board& b : PageBoards()) expected.push_back("name|" + listtool::FieldUtf8(store::ShortString<25>(b.name).str()));
   for (const Board& b : PageBoards()) {
     if (b.ad.empty()) continue;
-    std::string file = "ads/" + store::HexId(listtool::AdCrc32(b.ad)) + ".png";
+    std::string file = "ads/" + store::HexId(platform::Crc32(b.ad)) + ".png";
     auto [w, h] = PngSize(web.Read(file));
     EXPECT_EQ(w, 640) << file;  // 80 columns of the 8-pixel font
     EXPECT_GE(h, 16) << file;
     expected.push_back("img|" + file + "|true|" + std::to_string(w) + "x" + std::to_string(h));
   }
   EXPECT_EQ(BrowserFindings(web.path()), expected);
-  EXPECT_NE(PngSize(web.Read("ads/" + store::HexId(listtool::AdCrc32(kAdTall)) + ".png")).second,
-            PngSize(web.Read("ads/" + store::HexId(listtool::AdCrc32(kAdRed)) + ".png")).second);
+  EXPECT_NE(PngSize(web.Read("ads/" + store::HexId(platform::Crc32(kAdTall)) + ".png")).second,
+            PngSize(web.Read("ads/" + store::HexId(platform::Crc32(kAdRed)) + ".png")).second);
 }
 
 TEST_F(ListTest, TheWebPageEscapesEveryTextAndMarksNewBoards) {
@@ -142,9 +143,9 @@ TEST_F(ListTest, AMissingAdIsNamedTheRestIsPublishedAndOldPicturesGo) {
   WriteList(PageBoards());
   testsupport::ScratchDir web;
   ASSERT_EQ(Run({"html", web.path()}), 0) << err;
-  const std::string tall = "ads/" + store::HexId(listtool::AdCrc32(kAdTall)) + ".png";
+  const std::string tall = "ads/" + store::HexId(platform::Crc32(kAdTall)) + ".png";
   ASSERT_TRUE(web.Exists(tall));
-  std::remove((home / ("DATA/" + store::HexId(listtool::AdCrc32(kAdTall)) + ".DAT")).c_str());
+  std::remove((home / ("DATA/" + store::HexId(platform::Crc32(kAdTall)) + ".DAT")).c_str());
   EXPECT_EQ(Run({"html", web.path()}), 1);
   EXPECT_NE(err.find(".DAT is missing"), std::string::npos) << err;
   EXPECT_NE(out.find("4 boards, 1 ad pictures"), std::string::npos) << out;

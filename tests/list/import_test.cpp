@@ -2,6 +2,11 @@
 // board, the refusals with their reasons and places, and --dry-run.
 #include <nlohmann/json.hpp>
 
+#include "door/context/door_session.h"
+#include "door/serial/port_layer.h"
+#include "door/store/list_sort.h"
+#include "door/store/list_store.h"
+#include "platform/crc32.h"
 #include "tests/list/list_fixture.h"
 
 namespace {
@@ -11,10 +16,11 @@ using listtest::ListTest;
 using Json = nlohmann::ordered_json;
 
 TEST_F(ListTest, AnExportImportedIntoAnEmptyHomeExportsAsTheSameDocument) {
+  // The door keeps its list sorted by name, and an import writes it so.
   WriteList({{"Harbour Lights", "555-1", {"Two lines, no waiting.", "", "\xB0\xB1\xB2 art"}, "\x1B[1;31mAD\r\n"},
-             {"The Night Signal", "555-2", {"files"}, "\x1B[0mOTHER AD"},
+             {"Plain", "555-4"},
              {"Shared Ad BBS", "555-3", {}, "\x1B[1;31mAD\r\n"},
-             {"Plain", "555-4"}});
+             {"The Night Signal", "555-2", {"files"}, "\x1B[0mOTHER AD"}});
   ASSERT_EQ(Run({"export", "--output", home / "first.json"}), 0) << err;
   testsupport::ScratchDir empty;
   ASSERT_EQ(Run({"import", home / "first.json"}, empty.path()), 0) << out << err;
@@ -29,7 +35,7 @@ TEST_F(ListTest, AnExportImportedIntoAnEmptyHomeExportsAsTheSameDocument) {
     board["addedBy"] = "Veldrix";
   }
   EXPECT_EQ(Json::parse(out), expected);
-  EXPECT_TRUE(empty.Exists("DATA/" + store::HexId(listtool::AdCrc32("\x1B[0mOTHER AD")) + ".DAT"));
+  EXPECT_TRUE(empty.Exists("DATA/" + store::HexId(platform::Crc32("\x1B[0mOTHER AD")) + ".DAT"));
   EXPECT_EQ(Run({"check"}, empty.path()), 0) << out;
 }
 
@@ -126,6 +132,39 @@ TEST_F(ListTest, EachIncomingBoardIsMergedByTheRules) {
   }
 }
 
+// New boards land where the door's exit sort would put them, and a board an
+// import renames moves with its comment; the door's own sort of the result
+// changes nothing.
+TEST_F(ListTest, AnImportWritesTheListInTheDoorsNameOrder) {
+  WriteList({{"Beacon", "", {"beacon"}}, {"Harbour", "", {"harbour"}}, {"Net", "", {"net"}},
+             {"Night Owl", "555-Owl", {"owl"}}});
+  home.Write("in.json", Document({Incoming("Zulu Board", "555-91", "1996-03-11"),
+                                  Incoming("aardvark", "555-92", "1996-03-11"),
+                                  Incoming("Delta", "555-93", "1996-03-11"),
+                                  Incoming("NETWORK", "555-94", "1996-03-11"),
+                                  Incoming("Candle", "555-Owl", "1996-03-11")}));
+  ASSERT_EQ(Run({"import", home / "in.json"}), 0) << out << err;
+  EXPECT_NE(out.find("4 added, 1 updated, 0 unchanged, 0 refused."), std::string::npos) << out;
+  std::vector<std::string> names, comments;
+  for (const store::BbsRecord& r : Records()) {
+    names.push_back(r.Name.str());
+    comments.push_back(CommentOf(r));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"aardvark", "Beacon", "Candle", "Delta", "Harbour", "Net", "NETWORK",
+                                             "Zulu Board"}));
+  EXPECT_EQ(comments, (std::vector<std::string>{"from afar", "beacon", "from afar", "from afar", "harbour", "net",
+                                                "from afar", "from afar"}));
+  EXPECT_EQ(Run({"check"}), 0) << out;
+
+  const std::string idx = home.Read("VELDRIX.IDX");
+  session::TheSession().LocalSession = true;  // put back with the whole door state by the home
+  serial::UseLocal();
+  store::LoadList();
+  store::MarkUnsorted();
+  store::SortList();
+  EXPECT_EQ(home.Read("VELDRIX.IDX"), idx);
+}
+
 TEST_F(ListTest, RefusedBoardsLeaveTheRestToGoIn) {
   WriteList({{"Alpha"}});
   home.Write("in.json", Document({Incoming("One", "555-61", "1996-03-11"), Json("not a board"),
@@ -180,7 +219,7 @@ TEST_F(ListTest, ACsvExportMergesAndKeepsTheBoardsAds) {
   EXPECT_NE(out.find("unchanged: line 3 \"Beta\""), std::string::npos) << out;
   EXPECT_NE(out.find("refused:   line 4 \"Multi^JLine\": \"name\": a control character (U+000A)"), std::string::npos)
       << out;
-  EXPECT_EQ(Records()[0].AdId, listtool::AdCrc32("AD-A"));  // a CSV row carries no ad
+  EXPECT_EQ(Records()[0].AdId, platform::Crc32("AD-A"));  // a CSV row carries no ad
   EXPECT_EQ(Records()[0].Verified, listtest::TestToday() - 1);
 }
 
@@ -209,11 +248,11 @@ TEST_F(ListTest, NothingInAnImportNamesAPath) {
   // An ad is stored by the id its bytes prove, whatever else the board says.
   Json board = Incoming("../../etc/passwd", "555-1", "1996-03-11");
   const std::string ad = "\x1B[1mAD";
-  board["ad"] = Json{{"id", store::HexId(listtool::AdCrc32(ad))}, {"data", listtool::Base64Encode(ad)},
+  board["ad"] = Json{{"id", store::HexId(platform::Crc32(ad))}, {"data", listtool::Base64Encode(ad)},
                      {"file", "../../escape.DAT"}};
   home.Write("in.json", Document({board}));
   EXPECT_EQ(Run({"import", home / "in.json"}), 0) << out;
-  EXPECT_EQ(home.Read("DATA/" + store::HexId(listtool::AdCrc32(ad)) + ".DAT"), ad);
+  EXPECT_EQ(home.Read("DATA/" + store::HexId(platform::Crc32(ad)) + ".DAT"), ad);
   EXPECT_FALSE(home.Exists("../escape.DAT"));
   Json bad = board;
   bad["ad"]["id"] = "../../x";

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/crc32.h"
 #include "platform/dos_file.h"
 #include "tests/list/list_fixture.h"
 #include "tools/list/list_snapshot.h"
@@ -108,7 +109,7 @@ Json Incoming(const std::string& name, const std::string& verified, const std::s
              {"software", "Mystic"}, {"hours", "24h"},       {"networks", ""},         {"verified", verified},
              {"created", "1995-01-01"}, {"minBaud", "2400"}, {"maxBaud", "33.6"},      {"pay", false},
              {"addedBy", "x"},      {"extra", ""},          {"comment", {comment}},   {"ad", nullptr}};
-  if (!ad.empty()) board["ad"] = Json{{"id", store::HexId(listtool::AdCrc32(ad))}, {"data", listtool::Base64Encode(ad)}};
+  if (!ad.empty()) board["ad"] = Json{{"id", store::HexId(platform::Crc32(ad))}, {"data", listtool::Base64Encode(ad)}};
   return board;
 }
 
@@ -143,7 +144,7 @@ TEST_F(KillSweepTest, EveryKillPointOfAnImportLeavesAWholeList) {
   std::vector<store::BbsRecord> now = Records();
   ASSERT_EQ(now.size(), 6u);
   EXPECT_EQ(now[0].CommentNo, 1);
-  EXPECT_FALSE(home.Exists("DATA/" + store::HexId(listtool::AdCrc32("OLD AD OF A")) + ".DAT"));
+  EXPECT_FALSE(home.Exists("DATA/" + store::HexId(platform::Crc32("OLD AD OF A")) + ".DAT"));
   EXPECT_EQ(home.Size("VELDRIX.DAT"), 6u * store::kCommentBytes);
 }
 
@@ -162,8 +163,8 @@ TEST_F(KillSweepTest, EveryKillPointOfARepairLeavesAWholeList) {
     records[3].CommentNo = 5;
     WriteRecords(records, {listtest::Comment({"unused"}), listtest::Comment({"a"}), listtest::Comment({"b"}),
                            listtest::Comment({"unused"}), listtest::Comment({"d"})});
-    std::remove((home / ("DATA/" + store::HexId(listtool::AdCrc32("AD OF C")) + ".DAT")).c_str());
-    home.Write("DATA/" + store::HexId(listtool::AdCrc32("STALE")) + ".DAT", "STALE");
+    std::remove((home / ("DATA/" + store::HexId(platform::Crc32("AD OF C")) + ".DAT")).c_str());
+    home.Write("DATA/" + store::HexId(platform::Crc32("STALE")) + ".DAT", "STALE");
   };
   Versions versions = {{"A", {{old, "a"}}}, {"B", {{old, "b"}}}, {"C", {{old, "b"}}}, {"D", {{old, "d"}}}};
   // The sweep's own repair after each kill must find something to do only

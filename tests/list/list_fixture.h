@@ -11,6 +11,7 @@
 #include "door/records/day_number.h"
 #include "door/records/hex_id.h"
 #include "door/records/list_files.h"
+#include "platform/crc32.h"
 #include "tests/support/temp_home.h"
 #include "tools/list/field_text.h"
 #include "tools/list/list_run.h"
@@ -47,7 +48,7 @@ inline store::BbsRecord Record(const Board& b) {
   r.Created = TestToday() - b.createdDaysAgo;
   r.AddedBy = b.addedBy;
   r.Extra = "";
-  if (!b.ad.empty()) r.AdId = listtool::AdCrc32(b.ad);
+  if (!b.ad.empty()) r.AdId = platform::Crc32(b.ad);
   return r;
 }
 

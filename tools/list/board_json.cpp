@@ -4,6 +4,7 @@
 
 #include "door/records/baud_names.h"
 #include "door/records/hex_id.h"
+#include "platform/crc32.h"
 #include "tools/list/board_values.h"
 #include "tools/list/field_text.h"
 
@@ -78,7 +79,7 @@ std::string ReadAd(const Json& board, IncomingBoard& in) {
   std::uint32_t id = 0;
   if (!ParseHexId(idText, id)) return "\"ad\": the id \"" + idText + "\" is not eight hexadecimal digits";
   if (!Base64Decode(data, in.Ad)) return "\"ad\": the data is not base64";
-  std::uint32_t crc = AdCrc32(in.Ad);
+  std::uint32_t crc = platform::Crc32(in.Ad);
   if (crc != id)
     return "\"ad\": its bytes have the CRC-32 " + store::HexId(crc) + ", not the " + store::HexId(id) + " it claims";
   in.Record.AdId = id;  // an empty ad has the CRC 0: no ad, as in the door

@@ -1,7 +1,5 @@
 #include "tools/list/field_text.h"
 
-#include <zlib.h>
-
 #include "door/records/baud_names.h"
 #include "door/records/day_number.h"
 #include "platform/cp437.h"
@@ -152,19 +150,6 @@ bool ParseHexId(const std::string& text, std::uint32_t& value) {
     value = value << 4 | static_cast<std::uint32_t>(digit);
   }
   return true;
-}
-
-std::uint32_t AdCrc32(const std::string& bytes) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    uInt piece = left > (1u << 30) ? (1u << 30) : static_cast<uInt>(left);
-    crc = crc32(crc, data, piece);
-    data += piece;
-    left -= piece;
-  }
-  return static_cast<std::uint32_t>(crc);
 }
 
 std::string UpperAZ(const std::string& text) {

@@ -36,9 +36,6 @@ bool Base64Decode(const std::string& text, std::string& bytes);
 // Eight hexadecimal digits (either case) as a number.
 bool ParseHexId(const std::string& text, std::uint32_t& value);
 
-// The CRC-32 an advertisement is named by (zlib's, as the door's).
-std::uint32_t AdCrc32(const std::string& bytes);
-
 // Text upper-cased as the entry editor compares names for duplicates: a..z
 // and nothing else.
 std::string UpperAZ(const std::string& text);

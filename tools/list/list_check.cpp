@@ -6,6 +6,7 @@
 
 #include "door/records/hex_id.h"
 #include "door/records/list_files.h"
+#include "platform/crc32.h"
 #include "platform/dos_file.h"
 #include "platform/termination.h"
 #include "tools/list/field_text.h"
@@ -191,7 +192,7 @@ std::vector<std::string> RepairList(const std::string& home, const ListSnapshot&
   for (const auto& [name, id] : UnusedAdFiles(home, now)) {
     std::string bytes;
     std::string path = home + "DATA/" + name;
-    if (platform::ReadWholeFile(path, bytes) == 0 && AdCrc32(bytes) == id) {
+    if (platform::ReadWholeFile(path, bytes) == 0 && platform::Crc32(bytes) == id) {
       platform::CheckIo(platform::FileDelete(path), kWhere);
       done.push_back("DATA/" + name + ", named by no board, removed");
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "door/records/name_order.h"
 #include "tools/list/field_text.h"
 
 namespace listtool {
@@ -118,6 +119,14 @@ MergePlan PlanMerge(const ListSnapshot& list, const IncomingList& incoming, std:
     plan.Boards.push_back(std::move(added));
     report.Added.push_back(shown);
   }
+  // The door would sort a list with new or renamed boards at its next
+  // normal exit; the merged list is in that order from the start.
+  std::vector<const store::BbsRecord*> records;
+  for (const MergedBoard& b : plan.Boards) records.push_back(&b.Board.Record);
+  std::vector<MergedBoard> sorted;
+  sorted.reserve(plan.Boards.size());
+  for (std::size_t k : store::NameOrder(records)) sorted.push_back(std::move(plan.Boards[k]));
+  plan.Boards = std::move(sorted);
   return plan;
 }
 

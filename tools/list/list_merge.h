@@ -29,7 +29,7 @@ struct MergeReport {
 };
 
 struct MergePlan {
-  std::vector<MergedBoard> Boards;  // the list's boards in order, then the new ones
+  std::vector<MergedBoard> Boards;  // the list's boards and the new ones, in the door's name order
   MergeReport Report;
 };
 

@@ -170,7 +170,10 @@ int RunList(const std::vector<std::string>& args, const ListIo& io) {
   CLI::App app{"veldrix-list: export, import, check and publish the Veldrix BBS list", "veldrix-list"};
   app.require_subcommand(1, 1);
   app.fallthrough();
-  app.add_option("--home", o.Home, "The door's home directory (default: the directory of this program)");
+  // A mistyped home would otherwise read as an empty list, or take an
+  // import somewhere no door looks.
+  app.add_option("--home", o.Home, "The door's home directory (default: the directory of this program)")
+      ->check(CLI::ExistingDirectory);
   CLI::App* exportCmd = app.add_subcommand("export", "Write the list as JSON, CSV or a SyncTERM dialing directory");
   exportCmd->add_option("--format", o.Format, "json (default), csv or syncterm")
       ->check(CLI::IsMember({"json", "csv", "syncterm"}));
