@@ -60,9 +60,16 @@ TEST(ChildOnTheLine, AHangUpEndsAChildThatIgnoresTheLine) {
 TEST(ChildOnTheLine, AHangUpKillsAChildThatIgnoresSigterm) {
   int pair[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
-  close(pair[1]);
+  // The caller hangs up once the program ignores SIGTERM (it says so on the line).
+  std::thread hangUp([caller = pair[1]] {
+    char ready = 0;
+    ssize_t got = read(caller, &ready, 1);
+    (void)got;
+    close(caller);
+  });
   const platform::ChildRun run =
-      platform::RunChild("/bin/sh", "trap '' TERM HUP; exec sleep 10", {pair[0], pair[0]});
+      platform::RunChild("/bin/sh", "trap '' TERM HUP; printf r; exec sleep 10", {pair[0], pair[0]});
+  hangUp.join();
   EXPECT_EQ(run.exitStatus, 0x200 | SIGKILL);
   close(pair[0]);
 }
