@@ -102,6 +102,7 @@ TEST_F(ListTest, AnAdFileWhoseContentIsNotItsNameIsLeftAlone) {
   home.Write("DATA/0000ABCD.DAT", "not the ad 0000ABCD");
   EXPECT_EQ(Run({"check", "--repair"}), 1);
   EXPECT_NE(out.find("DATA/0000ABCD.DAT left alone"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 problem is left; they need the sysop."), std::string::npos) << out;
   EXPECT_TRUE(home.Exists("DATA/0000ABCD.DAT"));
 }
 

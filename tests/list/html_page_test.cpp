@@ -148,7 +148,7 @@ TEST_F(ListTest, AMissingAdIsNamedTheRestIsPublishedAndOldPicturesGo) {
   std::remove((home / ("DATA/" + store::HexId(platform::Crc32(kAdTall)) + ".DAT")).c_str());
   EXPECT_EQ(Run({"html", web.path()}), 1);
   EXPECT_NE(err.find(".DAT is missing"), std::string::npos) << err;
-  EXPECT_NE(out.find("4 boards, 1 ad pictures"), std::string::npos) << out;
+  EXPECT_NE(out.find("4 boards, 1 ad picture."), std::string::npos) << out;
   EXPECT_FALSE(web.Exists(tall));  // its picture went with it
   EXPECT_NE(web.Read("index.html").find("Harbour Lights"), std::string::npos);
 }

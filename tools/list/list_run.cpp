@@ -41,6 +41,11 @@ std::string NowIso() {
          Two(now.minute) + ":" + Two(now.second);
 }
 
+// "1 problem", "2 problems": the reports are read by sysops, not parsed.
+std::string Counted(std::size_t n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 std::string HomeOf(const Options& o) {
   if (o.Home.empty()) return platform::HomeDir();
   return o.Home.back() == '/' ? o.Home : o.Home + "/";
@@ -134,8 +139,7 @@ int Check(const Options& o, const ListIo& io) {
     return 0;
   }
   if (!o.Repair) {
-    io.Out(std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems") +
-           "; check --repair mends what can be mended.\n");
+    io.Out(Counted(problems.size(), "problem", "problems") + "; check --repair mends what can be mended.\n");
     return 1;
   }
   ReportLines(io, "mended:  ", RepairList(home, list));
@@ -144,7 +148,7 @@ int Check(const Options& o, const ListIo& io) {
   guard.Release();
   ReportLines(io, "left:    ", problems);
   io.Out(problems.empty() ? "The list is sound now.\n"
-                          : std::to_string(problems.size()) + " problems are left; they need the sysop.\n");
+                          : Counted(problems.size(), "problem is", "problems are") + " left; they need the sysop.\n");
   return problems.empty() ? 0 : 1;
 }
 
@@ -157,9 +161,8 @@ int Html(const Options& o, const ListIo& io) {
   };
   PageReport report = WritePage(home, list, o.OutDir, store::Today(), progress);
   for (const std::string& problem : report.Problems) io.Err(problem + "\n");
-  io.Out("Wrote " + o.OutDir + "/index.html: " + std::to_string(list.Boards.size()) +
-         (list.Boards.size() == 1 ? " board, " : " boards, ") +
-         std::to_string(report.Pictures) + " ad pictures.\n");
+  io.Out("Wrote " + o.OutDir + "/index.html: " + Counted(list.Boards.size(), "board", "boards") + ", " +
+         Counted(static_cast<std::size_t>(report.Pictures), "ad picture", "ad pictures") + ".\n");
   return report.Problems.empty() ? 0 : 1;
 }
 
